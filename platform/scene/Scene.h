@@ -1,0 +1,186 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+
+class CoroutineScheduler;
+class InvokeScheduler;
+
+// A per-scene service (physics world, event system, audio) that the frame calls at its steps.
+// Each hook has a default that does nothing; a system overrides the ones it needs.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // Frame step 1, after input is polled: pointer events for the UI.
+    virtual void OnInput() {}
+    // Frame step 3, inside each physics step after FixedUpdate: simulate and report.
+    virtual void OnPhysicsStep(float dt) { (void)dt; }
+    // After LateUpdate: animation, particles, audio bookkeeping.
+    virtual void OnFrameEnd(float dt) { (void)dt; }
+    // Lower runs first.
+    virtual int priority() const { return 0; }
+};
+
+// All objects of one loaded scene, their lifecycle and the per-frame component lists.
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene", bool templateStore = false);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex = -1;
+    // A template store holds prefabs: its objects never wake, update or get found.
+    bool isTemplateStore() const { return templateStore_; }
+
+    // The scene the frame runs; one of the engine's explicit singletons.
+    static Scene* active();
+    static void SetActive(Scene* s);
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    const std::vector<Transform*>& roots() const { return roots_; }
+    // "/Root/Child" from the scene root.
+    GameObject* Find(std::string_view absolutePath) const;
+
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    Component* FindObjectOfType(const TypeInfo& type, bool includeInactive = false) const;
+    std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive = false) const;
+
+    // Deep-copies a template's subtree into this scene, remapping references inside it.
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Takes effect at the end of the frame; the target leaves queries at once.
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    // Destroys everything now (scene unload): OnDisable and OnDestroy, sequences and steps dropped.
+    void Clear();
+
+    // Lifecycle control for loaders: objects made while suspended wake on Awaken().
+    void SuspendLifecycle() { ++suspended_; }
+    void Awaken();
+    bool lifecycleSuspended() const { return suspended_ > 0; }
+
+    // Frame steps, called by the engine's frame.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunScheduled();     // due scheduled steps, then due timed sequences
+    void RunEndOfFrame();    // end-of-frame waits, then deferred destruction
+    void DispatchInput();
+    void StepPhysics(float dt);
+    void FrameEnd(float dt);
+
+    CoroutineScheduler& coroutines() { return *coroutines_; }
+    InvokeScheduler& invokes() { return *invokes_; }
+
+    template <class S> S& GetSystem();
+    template <class S> S* FindSystem() const;
+
+    size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct UpdateList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
+
+    void Register(Component* c);
+    void OnActivated(GameObject& root);
+    void OnDeactivated(GameObject& root);
+    void ActivateComponents(std::vector<Component*>& list);
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void Unlist(Component* c);
+    void MergePending();
+    void AttachRoot(Transform* t);
+    void DetachRoot(Transform* t);
+    SceneSystem* AddSystem(std::type_index key, std::unique_ptr<SceneSystem> s);
+    template <class F> void ForEachObject(bool includeInactive, F&& f) const;
+
+    std::string name_;
+    bool templateStore_ = false;
+    int suspended_ = 0;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> pending_;       // registered this frame, listed at the next step
+    std::vector<Component*> notStarted_;
+    UpdateList fixedList_, updateList_, lateList_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::unique_ptr<CoroutineScheduler> coroutines_;
+    std::unique_ptr<InvokeScheduler> invokes_;
+    std::unordered_map<std::type_index, SceneSystem*> systemsByType_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    uint64_t nextSequence_ = 1;
+};
+
+template <class F> void Scene::ForEachObject(bool includeInactive, F&& f) const {
+    for (Transform* root : roots_) {
+        bool stop = false;
+        auto visit = [&](auto&& self, GameObject& go) -> void {
+            if (stop || go.destroyed() || (!includeInactive && !go.activeInHierarchy())) return;
+            if (f(go)) {
+                stop = true;
+                return;
+            }
+            for (Transform* child : go.transform()->children()) self(self, *child->gameObject());
+        };
+        visit(visit, *root->gameObject());
+        if (stop) return;
+    }
+}
+
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachObject(includeInactive, [&](GameObject& go) { return (found = go.GetComponent<T>()) != nullptr; });
+    return found;
+}
+
+template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachObject(includeInactive, [&](GameObject& go) {
+        for (T* t : go.GetComponents<T>()) out.push_back(t);
+        return false;
+    });
+    return out;
+}
+
+template <class S> S& Scene::GetSystem() {
+    auto it = systemsByType_.find(std::type_index(typeid(S)));
+    if (it != systemsByType_.end()) return *static_cast<S*>(it->second);
+    return *static_cast<S*>(AddSystem(std::type_index(typeid(S)), std::make_unique<S>(*this)));
+}
+
+template <class S> S* Scene::FindSystem() const {
+    auto it = systemsByType_.find(std::type_index(typeid(S)));
+    return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+template <class T> T* Component::FindObjectOfType() const { return scene()->FindObjectOfType<T>(); }
+
+// Shorthands for game code: they act on the active scene.
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+void Destroy(GameObject* go);
+void Destroy(Component* c);
+
+}  // namespace platform
