@@ -149,10 +149,10 @@ void LoadReference(void* dst, const nlohmann::json& j, LoadContext& ctx, const s
 std::string AssetReferenceName(const nlohmann::json& j, const std::string& kind, LoadContext& ctx,
                                const std::string& path);
 void LoadEnum(void* dst, const nlohmann::json& j, LoadContext& ctx, const std::string& path, const ValueType& self);
-const TypeInfo* ComponentTypeOf(const std::function<const TypeInfo*()>& f);
-Object* AsGameObjectOrComponent(Object* o);
 GameObject* OwnerObject(Object* o);
 Component* FindComponentOn(GameObject* go, const TypeInfo& type);
+// "platform::Transform" -> "Transform"
+std::string ShortTypeName(const std::type_info& t);
 }  // namespace reflection_detail
 
 template <class T> struct EnumNames {
@@ -466,7 +466,8 @@ template <class T, class B = Component> const TypeInfo& RegisterType(const char*
 // The registered description of T; a type never registered by name is registered on first use.
 template <class T> const TypeInfo& TypeOf() {
     if (const TypeInfo* t = reflection_detail::TypeSlot<T>::info) return *t;
-    return RegisterType<T>(typeid(T).name());
+    static const std::string name = reflection_detail::ShortTypeName(typeid(T));
+    return RegisterType<T>(name.c_str());
 }
 
 }  // namespace platform

@@ -32,6 +32,8 @@ public:
     // Calls OnEnable/OnDisable when the object is active and the flag changes.
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+    bool destroyed() const { return destroyed_; }
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
 
@@ -68,6 +70,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend bool RunsBefore(const Component*, const Component*);
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
     uint64_t sequence_ = 0;   // creation order, ties within an execution order

@@ -67,6 +67,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
+    size_t storeIndex_ = 0;   // place in the scene's object store
 };
 
 }  // namespace platform

@@ -70,7 +70,7 @@ public:
 
     // Lifecycle control for loaders: objects made while suspended wake on Awaken().
     void SuspendLifecycle() { ++suspended_; }
-    void Awaken();
+    void ResumeLifecycle();
     bool lifecycleSuspended() const { return suspended_ > 0; }
 
     // Frame steps, called by the engine's frame.
@@ -103,10 +103,13 @@ private:
     };
 
     void Register(Component* c);
-    void OnActivated(GameObject& root);
-    void OnDeactivated(GameObject& root);
+    void OnActiveChanged(GameObject& root);
     void ActivateComponents(std::vector<Component*>& list);
+    void Deactivate(GameObject& go);
+    GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                          std::vector<std::pair<const Component*, Component*>>& pairs);
     void DestroyNow(GameObject* go);
+    void ReleaseObject(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Unlist(Component* c);
     void MergePending();
@@ -121,6 +124,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> pending_;       // registered this frame, listed at the next step
+    std::vector<Component*> awaitingWake_;  // added while the lifecycle was suspended
     std::vector<Component*> notStarted_;
     UpdateList fixedList_, updateList_, lateList_;
     std::vector<GameObject*> destroyQueue_;

@@ -1,0 +1,406 @@
+#include "platform/content/Reflection.h"
+
+#include <cmath>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+const FieldInfo* StructInfo::FindField(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+    // Later entries are the derived type's own, so they win over the base's.
+    for (auto it = methods.rbegin(); it != methods.rend(); ++it)
+        if (it->name == n) return &*it;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry r;
+    return r;
+}
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> t) {
+    TypeInfo& stored = *t;
+    list_.push_back(&stored);
+    byName_[t->name] = std::move(t);
+    return stored;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+// ---- ScriptValue -------------------------------------------------------------------------
+
+const std::string& ScriptValue::string() const {
+    static const std::string empty;
+    return isString() ? std::get<std::string>(v) : empty;
+}
+
+std::string ScriptValue::ToString() const {
+    std::ostringstream o;
+    std::visit(
+        [&](const auto& x) {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, std::monostate>) o << "null";
+            else if constexpr (std::is_same_v<X, bool>) o << (x ? "true" : "false");
+            else if constexpr (std::is_same_v<X, double>) {
+                if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15) o << static_cast<long long>(x);
+                else o << static_cast<float>(x);
+            } else if constexpr (std::is_same_v<X, std::string>) o << '"' << x << '"';
+            else if constexpr (std::is_same_v<X, Vector3>) o << "(" << x.x << ", " << x.y << ", " << x.z << ")";
+            else if constexpr (std::is_same_v<X, Color>) o << "RGBA(" << x.r << ", " << x.g << ", " << x.b << ", " << x.a << ")";
+            else if constexpr (std::is_same_v<X, Quaternion>) o << "(" << x.x << ", " << x.y << ", " << x.z << ", " << x.w << ")";
+            else if constexpr (std::is_same_v<X, Object*>) o << (x ? "object " + x->name() : std::string("null"));
+        },
+        v);
+    return o.str();
+}
+
+// ---- value types of the plain types --------------------------------------------------------
+
+namespace {
+
+std::string KindName(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a bool";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        default: return "a number";
+    }
+}
+
+bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std::string& path, const char* what) {
+    if (!j.is_array() || j.size() != n) {
+        ctx.Error(path, std::string("expected ") + what + " as a list of " + std::to_string(n) + " numbers, found " +
+                            KindName(j));
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) {
+            ctx.Error(path + "[" + std::to_string(i) + "]", "expected a number, found " + KindName(j[i]));
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+template <class T> ValueType* Plain(ValueKind kind, const char* name) {
+    auto* v = new ValueType;
+    v->kind = kind;
+    v->name = name;
+    v->clone = [](void* d, const void* s, const CloneMap&) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
+    return v;
+}
+
+}  // namespace
+
+const ValueType* ValueTypeOf<bool>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<bool>(ValueKind::Bool, "bool");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            if (!j.is_boolean()) return c.Error(p, "expected a bool, found " + KindName(j));
+            *static_cast<bool*>(d) = j.get<bool>();
+        };
+        v->get = [](const void* p) { return ScriptValue(*static_cast<const bool*>(p)); };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (!s.isBool() && !s.isNumber()) return false;
+            *static_cast<bool*>(p) = s.boolean();
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<int>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<int>(ValueKind::Int, "int");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            if (!j.is_number_integer()) {
+                if (j.is_number_float() && j.get<double>() == std::floor(j.get<double>())) {
+                    *static_cast<int*>(d) = static_cast<int>(j.get<double>());
+                    return;
+                }
+                return c.Error(p, "expected a whole number, found " + (j.is_number() ? j.dump() : KindName(j)));
+            }
+            *static_cast<int*>(d) = j.get<int>();
+        };
+        v->get = [](const void* p) { return ScriptValue(*static_cast<const int*>(p)); };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (!s.isNumber() && !s.isBool()) return false;
+            *static_cast<int*>(p) = static_cast<int>(s.number());
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<float>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<float>(ValueKind::Float, "float");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            if (!j.is_number()) return c.Error(p, "expected a number, found " + KindName(j));
+            *static_cast<float*>(d) = j.get<float>();
+        };
+        v->get = [](const void* p) { return ScriptValue(*static_cast<const float*>(p)); };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (!s.isNumber()) return false;
+            *static_cast<float*>(p) = static_cast<float>(s.number());
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<std::string>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<std::string>(ValueKind::String, "string");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            if (!j.is_string()) return c.Error(p, "expected a string, found " + KindName(j));
+            *static_cast<std::string*>(d) = j.get<std::string>();
+        };
+        v->get = [](const void* p) { return ScriptValue(*static_cast<const std::string*>(p)); };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (!s.isString()) return false;
+            *static_cast<std::string*>(p) = s.string();
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<Vector2>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<Vector2>(ValueKind::Vector2, "Vector2");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            float f[2];
+            if (ReadFloats(j, f, 2, c, p, "a 2D vector")) *static_cast<Vector2*>(d) = {f[0], f[1]};
+        };
+        v->get = [](const void* p) {
+            auto x = *static_cast<const Vector2*>(p);
+            return ScriptValue(Vector3{x.x, x.y, 0});
+        };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (!std::holds_alternative<Vector3>(s.v)) return false;
+            auto x = std::get<Vector3>(s.v);
+            *static_cast<Vector2*>(p) = {x.x, x.y};
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<Vector3>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<Vector3>(ValueKind::Vector3, "Vector3");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            float f[3];
+            if (ReadFloats(j, f, 3, c, p, "a vector")) *static_cast<Vector3*>(d) = {f[0], f[1], f[2]};
+        };
+        v->get = [](const void* p) { return ScriptValue(*static_cast<const Vector3*>(p)); };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (!std::holds_alternative<Vector3>(s.v)) return false;
+            *static_cast<Vector3*>(p) = std::get<Vector3>(s.v);
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<Quaternion>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<Quaternion>(ValueKind::Quaternion, "rotation");
+        // Content writes rotations as Euler degrees [x, y, z]; [x, y, z, w] is taken as a quaternion.
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            float f[4];
+            if (j.is_array() && j.size() == 4) {
+                if (ReadFloats(j, f, 4, c, p, "a quaternion")) *static_cast<Quaternion*>(d) = Quaternion::Normalize({f[0], f[1], f[2], f[3]});
+                return;
+            }
+            if (ReadFloats(j, f, 3, c, p, "a rotation (Euler degrees)")) *static_cast<Quaternion*>(d) = Quaternion::Euler(f[0], f[1], f[2]);
+        };
+        v->get = [](const void* p) { return ScriptValue(static_cast<const Quaternion*>(p)->eulerAngles()); };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (std::holds_alternative<Vector3>(s.v)) {
+                *static_cast<Quaternion*>(p) = Quaternion::Euler(std::get<Vector3>(s.v));
+                return true;
+            }
+            if (!std::holds_alternative<Quaternion>(s.v)) return false;
+            *static_cast<Quaternion*>(p) = std::get<Quaternion>(s.v);
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<Color>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<Color>(ValueKind::Color, "Color");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            if (j.is_string()) {
+                std::string s = j.get<std::string>();
+                unsigned value = 0;
+                if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%6x", &value) == 1) {
+                    *static_cast<Color*>(d) = {((value >> 16) & 255) / 255.0f, ((value >> 8) & 255) / 255.0f,
+                                               (value & 255) / 255.0f, 1.0f};
+                    return;
+                }
+                return c.Error(p, "expected a colour as \"#rrggbb\" or [r, g, b, a], found \"" + s + "\"");
+            }
+            float f[4] = {0, 0, 0, 1};
+            if (j.is_array() && j.size() == 3) {
+                if (ReadFloats(j, f, 3, c, p, "a colour")) *static_cast<Color*>(d) = {f[0], f[1], f[2], 1.0f};
+                return;
+            }
+            if (ReadFloats(j, f, 4, c, p, "a colour")) *static_cast<Color*>(d) = {f[0], f[1], f[2], f[3]};
+        };
+        v->get = [](const void* p) { return ScriptValue(*static_cast<const Color*>(p)); };
+        v->set = [](void* p, const ScriptValue& s) {
+            if (!std::holds_alternative<Color>(s.v)) return false;
+            *static_cast<Color*>(p) = std::get<Color>(s.v);
+            return true;
+        };
+        return v;
+    }();
+    return t;
+}
+
+const ValueType* ValueTypeOf<Rect>::Get() {
+    static const ValueType* t = [] {
+        auto* v = Plain<Rect>(ValueKind::Rect, "Rect");
+        v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
+            float f[4];
+            if (ReadFloats(j, f, 4, c, p, "a rectangle [x, y, width, height]")) *static_cast<Rect*>(d) = {f[0], f[1], f[2], f[3]};
+        };
+        v->get = [](const void* p) {
+            auto r = *static_cast<const Rect*>(p);
+            return ScriptValue(Color{r.x, r.y, r.width, r.height});
+        };
+        v->set = [](void*, const ScriptValue&) { return false; };
+        return v;
+    }();
+    return t;
+}
+
+// ---- helpers of the template value types -------------------------------------------------
+
+namespace reflection_detail {
+
+void LoadList(void* dst, const json& j, LoadContext& ctx, const std::string& path, const ValueType& element,
+              const std::function<void(void*, size_t)>& resize, const std::function<void*(void*, size_t)>& at) {
+    if (!j.is_array()) return ctx.Error(path, "expected a list, found " + KindName(j));
+    resize(dst, j.size());
+    for (size_t i = 0; i < j.size(); ++i) element.load(at(dst, i), j[i], ctx, path + "[" + std::to_string(i) + "]");
+}
+
+void LoadStruct(void* dst, const json& j, LoadContext& ctx, const std::string& path, const StructInfo& info) {
+    if (!j.is_object()) return ctx.Error(path, "expected an object, found " + KindName(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = info.FindField(it.key());
+        if (!f) {
+            ctx.Error(path + "." + it.key(), "unknown field \"" + it.key() + "\"");
+            continue;
+        }
+        f->type->load(f->access(dst), it.value(), ctx, path + "." + it.key());
+    }
+}
+
+void LoadReference(void* dst, const json& j, LoadContext& ctx, const std::string& path, const ValueType& self) {
+    if (j.is_null()) {
+        self.assign(dst, nullptr);
+        return;
+    }
+    if (!j.is_string()) return ctx.Error(path, "expected a reference string (\"@Child/Path\", \"/Root/Path\" or \"prefab:name\"), found " + KindName(j));
+    ctx.DeferReference(dst, &self, j.get<std::string>(), path);
+}
+
+std::string AssetReferenceName(const json& j, const std::string& kind, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) return {};
+    if (!j.is_string()) {
+        ctx.Error(path, "expected an asset reference \"" + kind + ":name\", found " + KindName(j));
+        return {};
+    }
+    std::string s = j.get<std::string>();
+    std::string prefix = kind + ":";
+    if (s.rfind(prefix, 0) != 0) {
+        ctx.Error(path, "expected an asset reference \"" + kind + ":name\", found \"" + s + "\"");
+        return {};
+    }
+    return s.substr(prefix.size());
+}
+
+void LoadEnum(void* dst, const json& j, LoadContext& ctx, const std::string& path, const ValueType& self) {
+    int* out = static_cast<int*>(dst);
+    if (j.is_number_integer()) {
+        *out = j.get<int>();
+        return;
+    }
+    if (j.is_string()) {
+        for (const auto& [n, v] : self.enumNames)
+            if (n == j.get<std::string>()) {
+                *out = v;
+                return;
+            }
+        std::string known;
+        for (const auto& [n, v] : self.enumNames) known += (known.empty() ? "" : ", ") + n;
+        return ctx.Error(path, "unknown value \"" + j.get<std::string>() + "\"" + (known.empty() ? "" : " (expected one of " + known + ")"));
+    }
+    ctx.Error(path, "expected a name or a whole number, found " + KindName(j));
+}
+
+GameObject* OwnerObject(Object* o) {
+    if (!o) return nullptr;
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+    return nullptr;
+}
+
+Component* FindComponentOn(GameObject* go, const TypeInfo& type) { return go ? go->GetComponent(type) : nullptr; }
+
+std::string ShortTypeName(const std::type_info& t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string s = (status == 0 && d) ? d : t.name();
+    std::free(d);
+    size_t colon = s.rfind("::");
+    return colon == std::string::npos ? s : s.substr(colon + 2);
+}
+
+}  // namespace reflection_detail
+}  // namespace platform

@@ -1,0 +1,430 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/content/Reflection.h"
+#include "platform/runtime/CoroutineScheduler.h"
+
+namespace platform {
+namespace {
+
+Scene* gActiveScene = nullptr;
+
+}  // namespace
+
+bool RunsBefore(const Component* a, const Component* b) {
+    int oa = a->typeInfo() ? a->typeInfo()->order : 0, ob = b->typeInfo() ? b->typeInfo()->order : 0;
+    return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
+Scene::Scene(std::string name, bool templateStore)
+    : name_(std::move(name)),
+      templateStore_(templateStore),
+      coroutines_(std::make_unique<CoroutineScheduler>()),
+      invokes_(std::make_unique<InvokeScheduler>()) {}
+
+Scene::~Scene() {
+    Clear();
+    systems_.clear();
+    if (gActiveScene == this) gActiveScene = nullptr;
+}
+
+Scene* Scene::active() { return gActiveScene; }
+void Scene::SetActive(Scene* s) { gActiveScene = s; }
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(nullptr, std::move(name)));
+    GameObject* raw = go.get();
+    raw->scene_ = this;
+    raw->storeIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    Register(raw->transform_);
+    if (parent) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+    } else {
+        roots_.push_back(raw->transform_);
+    }
+    raw->activeInHierarchy_ = !templateStore_ && (!parent || parent->gameObject()->activeInHierarchy());
+    return raw;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (Transform* r : roots_) {
+        if (r->gameObject()->destroyed() || r->gameObject()->name() != rootName) continue;
+        if (slash == std::string_view::npos) return r->gameObject();
+        if (Transform* t = r->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+Component* Scene::FindObjectOfType(const TypeInfo& type, bool includeInactive) const {
+    Component* found = nullptr;
+    ForEachObject(includeInactive, [&](GameObject& go) { return (found = go.GetComponent(type)) != nullptr; });
+    return found;
+}
+
+std::vector<Component*> Scene::FindObjectsOfType(const TypeInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    ForEachObject(includeInactive, [&](GameObject& go) {
+        for (const auto& c : go.components())
+            if (!c->destroyed_ && type.isInstance(c.get())) out.push_back(c.get());
+        return false;
+    });
+    return out;
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------
+
+void Scene::Register(Component* c) {
+    c->sequence_ = nextSequence_++;
+    if (templateStore_) return;
+    pending_.push_back(c);
+    if (suspended_ > 0) {
+        awaitingWake_.push_back(c);
+        return;
+    }
+    if (c->gameObject()->activeInHierarchy()) {
+        std::vector<Component*> one{c};
+        ActivateComponents(one);
+    }
+}
+
+void Scene::ResumeLifecycle() {
+    if (suspended_ == 0 || --suspended_ > 0) return;
+    std::vector<Component*> wake;
+    wake.swap(awaitingWake_);
+    ActivateComponents(wake);
+}
+
+// Awake (once) and OnEnable for components whose object is now active, in execution order.
+void Scene::ActivateComponents(std::vector<Component*>& list) {
+    std::stable_sort(list.begin(), list.end(), RunsBefore);
+    std::vector<Ref<Component>> refs(list.begin(), list.end());
+    for (const Ref<Component>& ref : refs) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_ || !c->gameObject()->activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (!ref || c->destroyed_ || !c->gameObject()->activeInHierarchy()) continue;
+        if (c->enabled_ && !c->enabledNotified_) {
+            c->enabledNotified_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Scene::OnActiveChanged(GameObject& root) {
+    if (templateStore_) return;
+    std::vector<Component*> woken;
+    std::vector<GameObject*> deactivated;
+    auto visit = [&](auto&& self, GameObject& go, bool parentActive) -> void {
+        bool now = parentActive && go.activeSelf_ && !go.destroyed_;
+        if (now != go.activeInHierarchy_) {
+            go.activeInHierarchy_ = now;
+            if (now) {
+                for (const auto& c : go.components_) woken.push_back(c.get());
+            } else {
+                deactivated.push_back(&go);
+            }
+        }
+        for (Transform* child : go.transform_->children_) self(self, *child->gameObject(), now);
+    };
+    Transform* parent = root.transform_->parent_;
+    visit(visit, root, !parent || parent->gameObject()->activeInHierarchy_);
+    for (GameObject* go : deactivated) Deactivate(*go);
+    if (suspended_ > 0)
+        awaitingWake_.insert(awaitingWake_.end(), woken.begin(), woken.end());
+    else
+        ActivateComponents(woken);
+}
+
+void Scene::Deactivate(GameObject& go) {
+    coroutines_->StopAllOf(go);
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component* c = go.components_[i].get();
+        if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void Scene::MergePending() {
+    if (pending_.empty()) return;
+    std::vector<Component*> added;
+    added.swap(pending_);
+    auto insert = [](std::vector<Component*>& list, Component* c) {
+        list.insert(std::upper_bound(list.begin(), list.end(), c,
+                                     RunsBefore),
+                    c);
+    };
+    const TypeInfo* transformType = &TypeOf<Transform>();
+    for (Component* c : added) {
+        if (c->destroyed_ || c->typeInfo() == transformType) continue;
+        if (!c->started_) insert(notStarted_, c);
+        const TypeInfo* t = c->typeInfo();
+        if (!t) continue;
+        if (t->hasFixedUpdate) insert(fixedList_.items, c);
+        if (t->hasUpdate) insert(updateList_.items, c);
+        if (t->hasLateUpdate) insert(lateList_.items, c);
+    }
+}
+
+void Scene::RunStarts() {
+    MergePending();
+    if (notStarted_.empty()) return;
+    std::vector<Component*> waiting;
+    waiting.swap(notStarted_);
+    std::vector<Ref<Component>> refs(waiting.begin(), waiting.end());
+    for (size_t i = 0; i < refs.size(); ++i) {
+        Component* c = refs[i].get();
+        if (!c || c->destroyed_) continue;
+        if (c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            notStarted_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+namespace {
+template <class F> void RunList(std::vector<Component*>& items, F&& call) {
+    size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (c && c->started() && c->isActiveAndEnabled()) call(c);
+    }
+}
+}  // namespace
+
+void Scene::RunFixedUpdate() {
+    MergePending();
+    RunList(fixedList_.items, [](Component* c) { c->FixedUpdate(); });
+}
+
+void Scene::RunUpdate() {
+    MergePending();
+    RunList(updateList_.items, [](Component* c) { c->Update(); });
+}
+
+void Scene::RunLateUpdate() {
+    MergePending();
+    RunList(lateList_.items, [](Component* c) { c->LateUpdate(); });
+}
+
+void Scene::RunScheduled() {
+    invokes_->RunDue();
+    coroutines_->ResumeDue();
+}
+
+void Scene::DispatchInput() {
+    for (auto& s : systems_) s->OnInput();
+}
+
+void Scene::StepPhysics(float dt) {
+    for (auto& s : systems_) s->OnPhysicsStep(dt);
+}
+
+void Scene::FrameEnd(float dt) {
+    for (auto& s : systems_) s->OnFrameEnd(dt);
+}
+
+SceneSystem* Scene::AddSystem(std::type_index key, std::unique_ptr<SceneSystem> s) {
+    SceneSystem* raw = s.get();
+    systemsByType_[key] = raw;
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), raw,
+                               [](const SceneSystem* a, const auto& b) { return a->priority() < b->priority(); });
+    systems_.insert(at, std::move(s));
+    return raw;
+}
+
+// ---- cloning ----------------------------------------------------------------------------
+
+GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                             std::vector<std::pair<const Component*, Component*>>& pairs) {
+    GameObject* go = CreateGameObject(src.name(), parent);
+    go->tag_ = src.tag_;
+    go->layer_ = src.layer_;
+    go->activeSelf_ = src.activeSelf_;
+    go->activeInHierarchy_ = false;
+    map.Add(&src, go);
+    map.Add(src.transform_, go->transform_);
+    pairs.emplace_back(src.transform_, go->transform_);
+    for (const auto& c : src.components_) {
+        if (c.get() == src.transform_ || c->destroyed_) continue;
+        const TypeInfo* type = c->typeInfo();
+        if (!type || !type->create) continue;
+        Component* copy = go->Attach(type->create(), type);
+        map.Add(c.get(), copy);
+        pairs.emplace_back(c.get(), copy);
+    }
+    for (Transform* child : src.transform_->children_)
+        if (!child->gameObject()->destroyed_) CloneTree(*child->gameObject(), go->transform_, map, pairs);
+    return go;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    return Instantiate(original, original.transform()->localPosition(), original.transform()->localRotation(),
+                       parent);
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    SuspendLifecycle();
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    GameObject* clone = CloneTree(original, parent, map, pairs);
+    for (auto& [from, to] : pairs) {
+        for (const FieldInfo& f : from->typeInfo()->fields)
+            f.type->clone(f.access(to), f.access(const_cast<Component*>(from)), map);
+    }
+    clone->transform_->SetPositionAndRotation(position, rotation);
+    OnActiveChanged(*clone);
+    ResumeLifecycle();
+    return clone;
+}
+
+// ---- destruction ------------------------------------------------------------------------
+
+void Scene::Destroy(GameObject* go) {
+    if (!go || go->destroyed_) return;
+    go->ForEachInTree([](GameObject& g) {
+        g.destroyed_ = true;
+        for (auto& c : g.components_) c->destroyed_ = true;
+    });
+    destroyQueue_.push_back(go);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    if (c == c->gameObject()->transform()) {
+        Destroy(c->gameObject());
+        return;
+    }
+    c->destroyed_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void Scene::RunEndOfFrame() {
+    coroutines_->ResumeEndOfFrame();
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) DestroyComponentNow(c);
+        std::vector<GameObject*> gos;
+        gos.swap(destroyQueue_);
+        for (GameObject* go : gos) DestroyNow(go);
+    }
+}
+
+void Scene::Unlist(Component* c) {
+    auto drop = [c](std::vector<Component*>& v) { std::erase(v, c); };
+    drop(pending_);
+    drop(awaitingWake_);
+    drop(notStarted_);
+    const TypeInfo* t = c->typeInfo();
+    if (t && t->hasFixedUpdate) drop(fixedList_.items);
+    if (t && t->hasUpdate) drop(updateList_.items);
+    if (t && t->hasLateUpdate) drop(lateList_.items);
+    coroutines_->StopAll(*c);
+    invokes_->Cancel(*c);
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject();
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    Unlist(c);
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::DestroyNow(GameObject* go) {
+    if (!go || go->scene_ != this) return;
+    std::vector<GameObject*> tree;
+    go->ForEachInTree([&](GameObject& g) { tree.push_back(&g); });
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_) {
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (GameObject* g : tree)
+        for (auto& c : g->components_)
+            if (c->awoken_) c->OnDestroy();
+    for (GameObject* g : tree) {
+        coroutines_->StopAllOf(*g);
+        for (auto& c : g->components_) Unlist(c.get());
+    }
+    Transform* t = go->transform_;
+    if (t->parent_)
+        std::erase(t->parent_->children_, t);
+    else
+        DetachRoot(t);
+    t->parent_ = nullptr;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(*it);
+}
+
+void Scene::ReleaseObject(GameObject* go) {
+    size_t i = go->storeIndex_;
+    if (i != objects_.size() - 1) {
+        std::swap(objects_[i], objects_.back());
+        objects_[i]->storeIndex_ = i;
+    }
+    objects_.pop_back();
+}
+
+void Scene::AttachRoot(Transform* t) { roots_.push_back(t); }
+void Scene::DetachRoot(Transform* t) { std::erase(roots_, t); }
+
+void Scene::Clear() {
+    for (Transform* r : std::vector<Transform*>(roots_)) Destroy(r->gameObject());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    for (Transform* r : std::vector<Transform*>(roots_)) DestroyNow(r->gameObject());
+    coroutines_->Clear();
+    invokes_->Clear();
+    objects_.clear();
+    roots_.clear();
+    pending_.clear();
+    awaitingWake_.clear();
+    notStarted_.clear();
+    fixedList_.items.clear();
+    updateList_.items.clear();
+    lateList_.items.clear();
+}
+
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    Scene* s = parent ? parent->gameObject()->scene() : Scene::active();
+    return s->Instantiate(original, position, rotation, parent);
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    Scene* s = parent ? parent->gameObject()->scene() : Scene::active();
+    return s->Instantiate(original, parent);
+}
+
+void Destroy(GameObject* go) {
+    if (go && go->scene()) go->scene()->Destroy(go);
+}
+
+void Destroy(Component* c) {
+    if (c && c->scene()) c->scene()->Destroy(c);
+}
+
+}  // namespace platform
