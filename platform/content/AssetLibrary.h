@@ -5,6 +5,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/content/Asset.h"
 
@@ -31,6 +33,8 @@ public:
     // Called once per kind at start-up by the module that owns the kind.
     static void RegisterKind(const std::string& kind, const std::string& folder, Loader loader);
     static bool HasKind(std::string_view kind);
+    // Every registered kind with its folder, for the content checker.
+    static std::vector<std::pair<std::string, std::string>> KindFolders();
 
     explicit AssetLibrary(std::string contentDir);
     const std::string& contentDir() const { return contentDir_; }

@@ -1,0 +1,88 @@
+#include "platform/content/AssetLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/ContentPath.h"
+
+namespace platform {
+namespace {
+
+struct KindInfo {
+    std::string folder;
+    AssetLibrary::Loader loader;
+};
+
+std::map<std::string, KindInfo, std::less<>>& Kinds() {
+    static std::map<std::string, KindInfo, std::less<>> k;
+    return k;
+}
+
+AssetLibrary* gActiveLibrary = nullptr;
+
+}  // namespace
+
+void AssetLibrary::RegisterKind(const std::string& kind, const std::string& folder, Loader loader) {
+    Kinds()[kind] = {folder, std::move(loader)};
+}
+
+bool AssetLibrary::HasKind(std::string_view kind) { return Kinds().count(kind) > 0; }
+
+std::vector<std::pair<std::string, std::string>> AssetLibrary::KindFolders() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [kind, info] : Kinds()) out.emplace_back(kind, info.folder);
+    return out;
+}
+
+AssetLibrary::AssetLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+
+AssetLibrary* AssetLibrary::active() { return gActiveLibrary; }
+void AssetLibrary::SetActive(AssetLibrary* lib) { gActiveLibrary = lib; }
+
+std::shared_ptr<Asset> AssetLibrary::Load(
+    const std::string& kind, const std::string& name,
+    const std::function<void(const std::string&, const std::string&, const std::string&)>& error) {
+    auto report = [&](const std::string& file, const std::string& path, const std::string& message) {
+        if (error) error(file, path, message);
+    };
+    std::string key = kind + ":" + name;
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto k = Kinds().find(kind);
+    if (k == Kinds().end()) {
+        report("", "", "unknown asset kind \"" + kind + "\"");
+        return nullptr;
+    }
+    if (!IsSafeContentPath(name)) {
+        report("", "", "asset name \"" + key + "\" leaves the content folder");
+        return nullptr;
+    }
+    AssetRequest request;
+    request.kind = kind;
+    request.name = name;
+    request.file = k->second.folder + "/" + name + ".json";
+    request.library = this;
+    bool failed = false;
+    request.error = [&](const std::string& path, const std::string& message) {
+        failed = true;
+        report(request.file, path, message);
+    };
+    nlohmann::json data;
+    if (auto text = ReadTextFile(contentDir_ + "/" + request.file)) {
+        data = nlohmann::json::parse(*text, nullptr, false);
+        if (data.is_discarded()) {
+            report(request.file, "", "not valid JSON");
+            return nullptr;
+        }
+        request.data = &data;
+    }
+    std::shared_ptr<Asset> asset = k->second.loader(request);
+    if (!asset) {
+        if (!failed) report(request.file, "", "no " + kind + " named \"" + name + "\"");
+        return nullptr;
+    }
+    if (failed) return nullptr;
+    asset->name = name;
+    cache_[key] = asset;
+    return asset;
+}
+
+}  // namespace platform

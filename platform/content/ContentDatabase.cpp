@@ -1,0 +1,439 @@
+#include "platform/content/ContentDatabase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/ContentPath.h"
+#include "platform/content/ProjectSettings.h"
+#include "platform/content/Reflection.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+ContentDatabase* gActiveDatabase = nullptr;
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+}  // namespace
+
+// Builds the objects of one file and resolves its references once the whole file is there.
+class NodeLoader : public LoadContext {
+public:
+    NodeLoader(ContentDatabase& db, std::string file, Scene& scene, bool prefab)
+        : db_(db), file_(std::move(file)), scene_(scene), prefab_(prefab) {}
+
+    GameObject* BuildNode(const json& node, Transform* parent, const std::string& path);
+    void ResolveAll();
+    int errorCount() const { return errors_; }
+    GameObject* root() const { return root_; }
+
+    void Error(const std::string& jsonPath, const std::string& message) override {
+        ++errors_;
+        db_.errors_.push_back({file_, jsonPath, message});
+    }
+    void DeferReference(void* slot, const ValueType* type, const std::string& reference,
+                        const std::string& jsonPath) override {
+        pending_.push_back({slot, type, reference, jsonPath});
+    }
+    std::shared_ptr<Asset> LoadAsset(const std::string& kind, const std::string& name,
+                                     const std::string& jsonPath) override {
+        bool reported = false;
+        auto asset = db_.assets_.Load(kind, name, [&](const std::string& f, const std::string& p, const std::string& m) {
+            reported = true;
+            ++errors_;
+            db_.errors_.push_back({f.empty() ? file_ : f, f.empty() ? jsonPath : p, m});
+        });
+        if (!asset && !reported) Error(jsonPath, "cannot load \"" + kind + ":" + name + "\"");
+        return asset;
+    }
+
+private:
+    struct Pending {
+        void* slot;
+        const ValueType* type;
+        std::string reference;
+        std::string path;
+    };
+
+    GameObject* MakeObject(const json& node, Transform* parent, const std::string& path);
+    void ApplyNodeFields(GameObject& go, const json& node, const std::string& path);
+    void AddComponents(GameObject& go, const json& list, const std::string& path);
+    void LoadFields(Component& c, const TypeInfo& type, const json& entry, const std::string& path);
+    void ApplyOverrides(GameObject& go, const json& set, const std::string& path);
+    Object* Resolve(const std::string& reference, const std::string& path);
+
+    ContentDatabase& db_;
+    std::string file_;
+    Scene& scene_;
+    bool prefab_;
+    GameObject* root_ = nullptr;
+    std::vector<Pending> pending_;
+    int errors_ = 0;
+};
+
+GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const std::string& path) {
+    if (!node.contains("prefab")) {
+        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+        return scene_.CreateGameObject(name, parent);
+    }
+    const json& p = node["prefab"];
+    if (!p.is_string()) {
+        Error(Join(path, "prefab"), "expected a prefab name");
+        return nullptr;
+    }
+    GameObject* tpl = db_.Prefab(p.get<std::string>());
+    if (!tpl) {
+        Error(Join(path, "prefab"), "cannot use prefab \"" + p.get<std::string>() + "\"");
+        return nullptr;
+    }
+    return scene_.Instantiate(*tpl, parent);
+}
+
+GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std::string& path) {
+    if (!node.is_object()) {
+        Error(path, "expected an object node");
+        return nullptr;
+    }
+    GameObject* go = MakeObject(node, parent, path);
+    if (!go) return nullptr;
+    if (!root_) root_ = go;
+    ApplyNodeFields(*go, node, path);
+    if (node.contains("components")) AddComponents(*go, node["components"], Join(path, "components"));
+    if (node.contains("children")) {
+        const json& children = node["children"];
+        if (!children.is_array()) {
+            Error(Join(path, "children"), "expected a list of objects");
+        } else {
+            for (size_t i = 0; i < children.size(); ++i)
+                BuildNode(children[i], go->transform(), Index(Join(path, "children"), i));
+        }
+    }
+    if (node.contains("set")) {
+        if (!node.contains("prefab"))
+            Error(Join(path, "set"), "\"set\" applies to prefab instances only");
+        else
+            ApplyOverrides(*go, node["set"], Join(path, "set"));
+    }
+    return go;
+}
+
+void NodeLoader::ApplyNodeFields(GameObject& go, const json& node, const std::string& path) {
+    static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                  "components", "children", "prefab", "set"};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        const json& v = it.value();
+        std::string p = Join(path, key);
+        if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+            Error(p, "unknown object field \"" + key + "\"");
+        } else if (key == "name") {
+            if (v.is_string()) go.SetName(v.get<std::string>());
+            else Error(p, "expected a string");
+        } else if (key == "tag") {
+            if (v.is_string()) go.SetTag(v.get<std::string>());
+            else Error(p, "expected a string");
+        } else if (key == "layer") {
+            int layer = v.is_string() ? ProjectSettings::Get().LayerIndex(v.get<std::string>())
+                                      : (v.is_number_integer() ? v.get<int>() : -1);
+            if (layer < 0 || layer > 31) Error(p, "unknown layer " + v.dump());
+            else go.SetLayer(layer);
+        } else if (key == "active") {
+            if (v.is_boolean()) go.SetActive(v.get<bool>());
+            else Error(p, "expected a bool");
+        } else if (key == "position") {
+            Vector3 pos = go.transform()->localPosition();
+            ValueTypeFor<Vector3>()->load(&pos, v, *this, p);
+            go.transform()->SetLocalPosition(pos);
+        } else if (key == "rotation") {
+            Quaternion rot = go.transform()->localRotation();
+            ValueTypeFor<Quaternion>()->load(&rot, v, *this, p);
+            go.transform()->SetLocalRotation(rot);
+        } else if (key == "scale") {
+            Vector3 s = go.transform()->localScale();
+            ValueTypeFor<Vector3>()->load(&s, v, *this, p);
+            go.transform()->SetLocalScale(s);
+        }
+    }
+}
+
+void NodeLoader::AddComponents(GameObject& go, const json& list, const std::string& path) {
+    if (!list.is_array()) return Error(path, "expected a list of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        std::string p = Index(path, i);
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            Error(p, "a component needs a \"type\"");
+            continue;
+        }
+        std::string typeName = entry["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        if (!type) {
+            Error(Join(p, "type"), "unknown component type \"" + typeName + "\"");
+            continue;
+        }
+        if (!type->create) {
+            Error(Join(p, "type"), "\"" + typeName + "\" cannot be added to an object");
+            continue;
+        }
+        Component* c = type == &TypeOf<Transform>() ? go.transform() : go.AddComponent(*type);
+        LoadFields(*c, *type, entry, p);
+    }
+}
+
+void NodeLoader::LoadFields(Component& c, const TypeInfo& type, const json& entry, const std::string& path) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (it.key() == "type") continue;
+        const FieldInfo* f = type.FindField(it.key());
+        if (!f) {
+            Error(Join(path, it.key()), "unknown field \"" + it.key() + "\" of " + type.name);
+            continue;
+        }
+        f->type->load(f->access(&c), it.value(), *this, Join(path, it.key()));
+    }
+}
+
+// "Turret/Muzzle:Transform.localPosition" or "TankControllerEnemy.speed": an object inside the
+// instance (optional), a component type, and a field.
+void NodeLoader::ApplyOverrides(GameObject& go, const json& set, const std::string& path) {
+    if (!set.is_object()) return Error(path, "expected an object of overrides");
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        const std::string& key = it.key();
+        std::string p = path + "[\"" + key + "\"]";
+        std::string objectPath, rest = key;
+        if (size_t colon = key.find(':'); colon != std::string::npos) {
+            objectPath = key.substr(0, colon);
+            rest = key.substr(colon + 1);
+        }
+        size_t dot = rest.find('.');
+        if (dot == std::string::npos) {
+            Error(p, "an override names a component type and a field, as \"Type.field\"");
+            continue;
+        }
+        std::string typeName = rest.substr(0, dot), fieldName = rest.substr(dot + 1);
+        Transform* t = objectPath.empty() ? go.transform() : go.transform()->Find(objectPath);
+        if (!t) {
+            Error(p, "no object \"" + objectPath + "\" in the prefab instance");
+            continue;
+        }
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        Component* c = type ? t->gameObject()->GetComponent(*type) : nullptr;
+        if (!c) {
+            Error(p, "no " + typeName + " component on \"" + (objectPath.empty() ? go.name() : objectPath) + "\"");
+            continue;
+        }
+        const FieldInfo* f = type->FindField(fieldName);
+        if (!f) {
+            Error(p, "unknown field \"" + fieldName + "\" of " + typeName);
+            continue;
+        }
+        f->type->load(f->access(c), it.value(), *this, p);
+    }
+}
+
+Object* NodeLoader::Resolve(const std::string& ref, const std::string& path) {
+    if (ref.rfind("prefab:", 0) == 0) return db_.Prefab(ref.substr(7));
+    if (!ref.empty() && ref[0] == '@') {
+        std::string rel = ref.substr(1);
+        if (!prefab_) return rel.empty() ? nullptr : scene_.Find("/" + rel);
+        if (!root_) return nullptr;
+        if (rel.empty()) return root_;
+        Transform* t = root_->transform()->Find(rel);
+        return t ? t->gameObject() : nullptr;
+    }
+    if (!ref.empty() && ref[0] == '/') {
+        if (prefab_) {
+            Error(path, "a prefab cannot refer to \"" + ref + "\" in a scene; use a path from the prefab's root (\"@...\")");
+            return nullptr;
+        }
+        return scene_.Find(ref);
+    }
+    Error(path, "a reference is \"@path/in/file\", \"/Absolute/Path\" or \"prefab:name\", not \"" + ref + "\"");
+    return nullptr;
+}
+
+void NodeLoader::ResolveAll() {
+    for (const Pending& p : pending_) {
+        int before = errors_;
+        Object* target = Resolve(p.reference, p.path);
+        if (errors_ != before) continue;
+        if (!target) {
+            Error(p.path, "reference \"" + p.reference + "\" not found");
+            continue;
+        }
+        if (!p.type->assign(p.slot, target))
+            Error(p.path, "\"" + p.reference + "\" has no " +
+                              (p.type->target ? p.type->target->name : std::string("matching")) + " component");
+    }
+    pending_.clear();
+}
+
+// ---- the database ----------------------------------------------------------------------
+
+ContentDatabase::ContentDatabase(std::string contentDir)
+    : dir_(std::move(contentDir)), assets_(dir_), templates_(std::make_unique<Scene>("templates", true)) {}
+
+ContentDatabase::~ContentDatabase() {
+    if (gActiveDatabase == this) gActiveDatabase = nullptr;
+}
+
+ContentDatabase* ContentDatabase::active() { return gActiveDatabase; }
+void ContentDatabase::SetActive(ContentDatabase* db) { gActiveDatabase = db; }
+
+bool ContentDatabase::LoadProject() { return ProjectSettings::Load(dir_, errors_); }
+
+int ContentDatabase::sceneCount() const { return static_cast<int>(ProjectSettings::Get().scenes.size()); }
+
+std::string ContentDatabase::ScenePath(int index) const {
+    const auto& scenes = ProjectSettings::Get().scenes;
+    return index >= 0 && index < static_cast<int>(scenes.size()) ? scenes[static_cast<size_t>(index)] : std::string();
+}
+
+std::shared_ptr<json> ContentDatabase::ReadJson(const std::string& relativePath) {
+    if (!IsSafeContentPath(relativePath)) {
+        errors_.push_back({relativePath, "", "path leaves the content folder"});
+        return nullptr;
+    }
+    auto text = ReadTextFile(dir_ + "/" + relativePath);
+    if (!text) {
+        errors_.push_back({relativePath, "", "file not found"});
+        return nullptr;
+    }
+    try {
+        return std::make_shared<json>(json::parse(*text));
+    } catch (const json::parse_error& e) {
+        size_t line = 1 + static_cast<size_t>(std::count(text->begin(), text->begin() + static_cast<long>(std::min(e.byte, text->size())), '\n'));
+        std::string what = e.what();
+        if (size_t at = what.find("]: "); at != std::string::npos) what = what.substr(at + 3);
+        errors_.push_back({relativePath, "", "line " + std::to_string(line) + ": " + what});
+        return nullptr;
+    }
+}
+
+GameObject* ContentDatabase::Prefab(const std::string& name) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    std::string file = "prefabs/" + name + ".json";
+    if (!IsSafeContentPath(name)) {
+        errors_.push_back({file, "", "prefab name \"" + name + "\" leaves the content folder"});
+        return nullptr;
+    }
+    if (prefabsLoading_.count(name)) {
+        errors_.push_back({file, "", "prefab \"" + name + "\" contains itself"});
+        return nullptr;
+    }
+    auto data = ReadJson(file);
+    if (!data) {
+        prefabs_[name] = nullptr;
+        return nullptr;
+    }
+    prefabsLoading_.insert(name);
+    NodeLoader loader(*this, file, *templates_, true);
+    GameObject* root = loader.BuildNode(*data, nullptr, "");
+    loader.ResolveAll();
+    prefabsLoading_.erase(name);
+    GameObject* result = loader.errorCount() == 0 ? root : nullptr;
+    prefabs_[name] = result;
+    return result;
+}
+
+struct SceneBuilder::State {
+    ContentDatabase& db;
+    std::string file;
+    Scene& scene;
+    std::shared_ptr<json> data;
+    std::unique_ptr<NodeLoader> loader;
+    size_t next = 0, total = 0;
+    bool failed = false, finished = false;
+    State(ContentDatabase& d, std::string f, Scene& s) : db(d), file(std::move(f)), scene(s) {}
+};
+
+SceneBuilder::SceneBuilder(ContentDatabase& db, std::string file, Scene& scene)
+    : s_(std::make_unique<State>(db, std::move(file), scene)) {
+    s_->data = db.ReadJson(s_->file);
+    if (!s_->data) {
+        s_->failed = true;
+        return;
+    }
+    const json& d = *s_->data;
+    if (!d.is_object() || !d.contains("objects") || !d["objects"].is_array()) {
+        db.errors_.push_back({s_->file, "objects", "a scene file holds a list \"objects\""});
+        s_->failed = true;
+        return;
+    }
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (it.key() != "objects" && it.key() != "name")
+            db.errors_.push_back({s_->file, it.key(), "unknown scene field \"" + it.key() + "\""});
+    s_->total = d["objects"].size();
+    s_->loader = std::make_unique<NodeLoader>(db, s_->file, scene, false);
+    scene.SuspendLifecycle();
+}
+
+SceneBuilder::~SceneBuilder() {
+    if (s_->loader && !s_->finished) s_->scene.ResumeLifecycle();
+}
+
+bool SceneBuilder::Step(int count) {
+    if (s_->failed) return true;
+    const json& objects = (*s_->data)["objects"];
+    for (int i = 0; i < count && s_->next < s_->total; ++i, ++s_->next)
+        s_->loader->BuildNode(objects[s_->next], nullptr, Index("objects", s_->next));
+    return s_->next >= s_->total;
+}
+
+float SceneBuilder::progress() const { return s_->total == 0 ? 1.0f : static_cast<float>(s_->next) / static_cast<float>(s_->total); }
+bool SceneBuilder::failed() const { return s_->failed || (s_->loader && s_->loader->errorCount() > 0); }
+
+bool SceneBuilder::Finish() {
+    if (s_->failed) return false;
+    Step(static_cast<int>(s_->total));
+    s_->loader->ResolveAll();
+    if (s_->loader->errorCount() > 0) {
+        s_->failed = true;
+        return false;
+    }
+    s_->finished = true;
+    s_->scene.ResumeLifecycle();
+    return true;
+}
+
+std::unique_ptr<SceneBuilder> ContentDatabase::StartScene(const std::string& relativePath, Scene& scene) {
+    return std::make_unique<SceneBuilder>(*this, relativePath, scene);
+}
+
+bool ContentDatabase::BuildScene(const std::string& relativePath, Scene& scene) {
+    SceneBuilder b(*this, relativePath, scene);
+    return b.Finish();
+}
+
+void ContentDatabase::CheckAll() {
+    namespace fs = std::filesystem;
+    LoadProject();
+    for (const std::string& path : ProjectSettings::Get().scenes) {
+        Scene check("check", true);
+        BuildScene(path, check);
+    }
+    std::error_code ec;
+    auto each = [&](const std::string& folder, const std::function<void(const std::string&)>& f) {
+        fs::path base = fs::path(dir_) / folder;
+        if (!fs::is_directory(base, ec)) return;
+        std::vector<std::string> names;
+        for (auto& e : fs::recursive_directory_iterator(base, ec))
+            if (e.is_regular_file() && e.path().extension() == ".json")
+                names.push_back(fs::relative(e.path(), base, ec).replace_extension().generic_string());
+        std::sort(names.begin(), names.end());
+        for (const auto& n : names) f(n);
+    };
+    each("prefabs", [&](const std::string& n) { Prefab(n); });
+    for (const auto& [kind, folder] : AssetLibrary::KindFolders())
+        each(folder, [&, k = kind](const std::string& n) {
+            assets_.Load(k, n, [&](const std::string& f, const std::string& p, const std::string& m) {
+                errors_.push_back({f, p, m});
+            });
+        });
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/ContentError.h"
+
+namespace platform {
+
+class Scene;
+class GameObject;
+class SceneBuilder;
+
+// The game's content folder: project settings, scenes, prefab templates and assets.
+// Loading stops at bad content: every error names the file and the JSON path.
+class ContentDatabase {
+public:
+    explicit ContentDatabase(std::string contentDir);
+    ~ContentDatabase();
+
+    const std::string& contentDir() const { return dir_; }
+    AssetLibrary& assets() { return assets_; }
+
+    // project.json; false (with errors) if it is broken.
+    bool LoadProject();
+    int sceneCount() const;
+    std::string ScenePath(int index) const;
+
+    // Builds a scene file into `scene` (lifecycle suspended until the end); false on errors.
+    bool BuildScene(const std::string& relativePath, Scene& scene);
+    // Incremental building, for background loading.
+    std::unique_ptr<SceneBuilder> StartScene(const std::string& relativePath, Scene& scene);
+
+    // The template of prefabs/<name>.json, built once; null on errors.
+    GameObject* Prefab(const std::string& name);
+
+    // Loads everything under the content folder without running it, for the content checker.
+    void CheckAll();
+
+    const ContentErrors& errors() const { return errors_; }
+    void ClearErrors() { errors_.clear(); }
+    void AddError(ContentError e) { errors_.push_back(std::move(e)); }
+
+    // Parses a content file; null (with an error) if unreadable or not JSON.
+    std::shared_ptr<nlohmann::json> ReadJson(const std::string& relativePath);
+
+    // The active database (of the running game); one of the engine's singletons.
+    static ContentDatabase* active();
+    static void SetActive(ContentDatabase* db);
+
+private:
+    friend class SceneBuilder;
+    friend class NodeLoader;
+
+    std::string dir_;
+    AssetLibrary assets_;
+    std::unique_ptr<Scene> templates_;
+    std::map<std::string, GameObject*> prefabs_;
+    std::set<std::string> prefabsLoading_;
+    ContentErrors errors_;
+};
+
+// Builds one scene file a few top-level objects at a time.
+class SceneBuilder {
+public:
+    SceneBuilder(ContentDatabase& db, std::string file, Scene& scene);
+    ~SceneBuilder();
+    // Builds up to `count` more top-level objects; true when all are built.
+    bool Step(int count);
+    // Resolves references and wakes the scene; false if there were errors.
+    bool Finish();
+    float progress() const;
+    bool failed() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace platform
