@@ -103,6 +103,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;   // base fields first
     std::vector<MethodInfo> methods;
     bool hasFixedUpdate = false, hasUpdate = false, hasLateUpdate = false;
+    // Contact hooks the type overrides, so the physics skips reports nobody listens to.
+    bool hasTriggerEnter = false, hasTriggerStay = false, hasTriggerExit = false, hasCollisionEnter = false;
     bool abstract = false;
 
     const FieldInfo* FindField(std::string_view n) const;
@@ -440,6 +442,10 @@ template <class T> std::unique_ptr<TypeInfo> Describe(const char* name, const Ty
     info->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     info->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     info->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    info->hasTriggerEnter = !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+    info->hasTriggerStay = !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    info->hasTriggerExit = !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+    info->hasCollisionEnter = !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(Collision&)>;
     return info;
 }
 template <class T> struct TypeSlot {

@@ -28,10 +28,12 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touched();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    Touched();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -56,7 +58,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * rotation());
     else
-        localRotation_ = localRotation_ * q;
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
@@ -91,6 +93,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         SetRotation(wr);
         localScale_ = p ? SafeDivide(ws, p->lossyScale()) : ws;
     }
+    Touched();
     if (scene) scene->OnActiveChanged(*gameObject());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,11 +17,11 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touched(); }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; Touched(); }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; Touched(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -60,7 +61,13 @@ public:
 
     static void Reflect(TypeBuilder<Transform>& r);
 
+    // The physics world watches the transforms its colliders hang from: any change of a watched
+    // transform bumps the world's counter, so a ray cast knows whether colliders need syncing.
+    void Watch(uint64_t* changeCounter) { watchCounter_ = changeCounter; ++watchers_; }
+    void Unwatch() { if (watchers_ > 0 && --watchers_ == 0) watchCounter_ = nullptr; }
+
 private:
+    void Touched() { if (watchCounter_) ++*watchCounter_; }
     friend class GameObject;
     friend class Scene;
     Vector3 localPosition_;
@@ -68,6 +75,8 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t* watchCounter_ = nullptr;
+    uint32_t watchers_ = 0;
 };
 
 }  // namespace platform
