@@ -19,6 +19,8 @@ class Object;
 class Component;
 class GameObject;
 class Asset;
+class Collider;
+struct Collision;
 struct TypeInfo;
 struct ValueType;
 
