@@ -28,6 +28,7 @@ public:
 class Input {
 public:
     static int touchCount();
+    // Touches in the order their fingers went down; out of range gives fingerId -1, Canceled.
     static Touch GetTouch(int i);
     static Vector3 mousePosition();
     static bool GetMouseButton(int button);
@@ -52,6 +53,8 @@ public:
     static void KeyDown(std::string key);
     static void KeyUp(std::string key);
     // Frame step 1: turns what was fed since the last frame into this frame's edges.
+    // A button, key or finger changes at most once per frame; from the first event that would be
+    // a second change, the fed events wait for the next frame, so a quick click is never lost.
     static void BeginFrame();
     static void Reset();
 };

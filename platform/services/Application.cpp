@@ -1,0 +1,74 @@
+#include "platform/services/Application.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace platform {
+namespace {
+
+struct ApplicationState {
+    std::optional<RuntimePlatform> platform;
+    bool developmentBuild = false;
+    bool quit = false;
+    std::optional<std::string> dataPath;
+};
+
+ApplicationState& S() {
+    static ApplicationState s;
+    return s;
+}
+
+}  // namespace
+
+const char* RuntimePlatformName(RuntimePlatform p) {
+    switch (p) {
+    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::WebGL: return "WebGL";
+    }
+    return "unknown";
+}
+
+RuntimePlatform Application::buildPlatform() {
+#if defined(__ANDROID__)
+    return RuntimePlatform::Android;
+#elif defined(__EMSCRIPTEN__)
+    return RuntimePlatform::WebGL;
+#elif defined(_WIN32)
+    return RuntimePlatform::WindowsPlayer;
+#elif defined(__APPLE__)
+    return RuntimePlatform::OSXPlayer;
+#else
+    return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+RuntimePlatform Application::platform() { return S().platform.value_or(buildPlatform()); }
+void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
+
+bool Application::isDevelopmentBuild() { return S().developmentBuild; }
+void Application::SetDevelopmentBuild(bool on) { S().developmentBuild = on; }
+
+void Application::Quit() { S().quit = true; }
+bool Application::quitRequested() { return S().quit; }
+
+const std::string& Application::persistentDataPath() {
+    if (!S().dataPath) S().dataPath = DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return *S().dataPath;
+}
+
+void Application::SetPersistentDataPath(std::string path) { S().dataPath = std::move(path); }
+
+std::string Application::DefaultPersistentDataPath(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/roadhold";
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/roadhold";
+    return ".roadhold";
+}
+
+void Application::Reset() { S() = ApplicationState{}; }
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "platform/services/FilePrefsStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Owns a file descriptor for the length of one operation.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads the whole file; returns the error text, empty on success. `missing` tells a fresh start.
+std::string ReadAll(const std::string& path, std::string& text, bool& missing) {
+    missing = false;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        return ErrnoText();
+    }
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) return {};
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ErrnoText();
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::string WithoutExceptionTag(const char* what) {
+    std::string s(what);
+    size_t end = s.rfind("] ");
+    return s.rfind("[json.exception.", 0) == 0 && end != std::string::npos ? s.substr(end + 2) : s;
+}
+
+std::string CheckedValue(const std::string& key, const json& v, std::int32_t& out) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    if (!v.is_number_integer()) return "key \"" + key + "\" holds " + v.dump() + ", not a whole number";
+    bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                          : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+    if (!inRange) return "key \"" + key + "\" holds " + v.dump() + ", outside the 32-bit range";
+    out = static_cast<std::int32_t>(v.get<std::int64_t>());
+    return {};
+}
+
+std::string Parse(const std::string& text, PrefsValues& values) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        return WithoutExceptionTag(e.what());
+    }
+    if (!doc.is_object()) return std::string("the top level is a ") + doc.type_name() + ", not an object";
+    for (const auto& [key, v] : doc.items()) {
+        std::string problem = CheckedValue(key, v, values[key]);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return stamp;
+}
+
+// A name beside `path` that is not taken yet, so an earlier broken file is never replaced.
+std::string AsideName(const std::string& path) {
+    std::string base = path + ".broken-" + UtcStamp();
+    std::string name = base;
+    struct stat st;
+    for (int i = 2; ::lstat(name.c_str(), &st) == 0; ++i) name = base + "-" + std::to_string(i);
+    return name;
+}
+
+bool SyncFolder(const std::string& folder) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+// Writes `text` to a new file at `path` and flushes it to the disk; returns the error, or empty.
+std::string WriteSynced(const std::string& path, const std::string& text) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return "cannot create " + path + ": " + ErrnoText();
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return "cannot write " + path + ": " + ErrnoText();
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0) return "cannot flush " + path + ": " + ErrnoText();
+    if (!fd.Close()) return "cannot close " + path + ": " + ErrnoText();
+    return {};
+}
+
+std::string ToText(const PrefsValues& values, std::string& text) {
+    json doc = json::object();
+    for (const auto& [key, value] : values) doc[key] = value;
+    try {
+        text = doc.dump(2) + "\n";
+    } catch (const json::exception& e) {
+        return WithoutExceptionTag(e.what());
+    }
+    return {};
+}
+
+}  // namespace
+
+FilePrefsStore::FilePrefsStore(std::string folder)
+    : folder_(std::move(folder)), path_(folder_ + "/" + kFileName) {}
+
+PrefsLoad FilePrefsStore::Load() {
+    refuseSaves_.clear();
+    std::string text;
+    bool missing = false;
+    std::string problem = ReadAll(path_, text, missing);
+    if (missing) return {};
+    PrefsLoad result;
+    if (problem.empty()) problem = Parse(text, result.values);
+    if (problem.empty()) return result;
+
+    result.values.clear();
+    std::string aside = AsideName(path_);
+    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+        std::string why = ErrnoText();
+        result.problem = "saved progress " + path_ + " is unreadable (" + problem + ") and could not be moved to " +
+                         aside + " (" + why + "); starting with fresh progress that will not be saved, so the file stays as it is";
+        refuseSaves_ = "not saving progress: " + path_ + " is unreadable and could not be moved aside";
+        return result;
+    }
+    SyncFolder(folder_);
+    result.problem = "saved progress " + path_ + " is unreadable (" + problem + "); kept it as " + aside +
+                     " and started with fresh progress";
+    return result;
+}
+
+std::string FilePrefsStore::Save(const PrefsValues& values) {
+    if (!refuseSaves_.empty()) return refuseSaves_;
+    std::string text;
+    std::string problem = ToText(values, text);
+    if (!problem.empty()) return "cannot save progress to " + path_ + ": " + problem;
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) return "cannot save progress: cannot create the folder " + folder_ + ": " + ec.message();
+    std::string temporary = path_ + ".tmp";
+    problem = WriteSynced(temporary, text);
+    if (problem.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0)
+        problem = "cannot rename " + temporary + " to " + path_ + ": " + ErrnoText();
+    if (!problem.empty()) {
+        ::unlink(temporary.c_str());
+        return "cannot save progress: " + problem;
+    }
+    // The rename itself is durable only once the folder's entry is on the disk.
+    if (!SyncFolder(folder_)) return "cannot save progress: cannot flush the folder " + folder_ + ": " + ErrnoText();
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/services/Prefs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+#include "platform/runtime/Debug.h"
+#include "platform/services/FilePrefsStore.h"
+#include "platform/services/MemoryPrefsStore.h"
+
+namespace platform {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::Clear(); }
+    void TearDown() override { Prefs::Install(nullptr); }
+
+    MemoryPrefsStore& InstallMemory(PrefsValues saved = {}) {
+        auto store = std::make_unique<MemoryPrefsStore>(std::move(saved));
+        MemoryPrefsStore& ref = *store;
+        Prefs::Install(std::move(store));
+        return ref;
+    }
+    void InstallFile() { Prefs::Install(std::make_unique<FilePrefsStore>(folder.path())); }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempFolder folder;
+};
+
+const PrefsValues kExtremes = {
+    {"currentLevel", 31},       {"min", INT_MIN},      {"minPlusOne", INT_MIN + 1},
+    {"max", INT_MAX},           {"maxMinusOne", INT_MAX - 1}, {"minusOne", -1},
+    {"zero", 0},                {"", 7},               {"with \"quotes\" and\nnewline", -42},
+    {"caf\xc3\xa9 / slots0", 5},
+};
+
+TEST_F(PrefsTest, AbsentKeysReadZeroOrTheDefaultAndWritesShowAtOnce) {
+    MemoryPrefsStore& store = InstallMemory();
+    EXPECT_EQ(Prefs::GetInt("moneyCount"), 0);
+    EXPECT_EQ(Prefs::GetInt("moneyCount", 100), 100);
+    EXPECT_FALSE(Prefs::HasKey("moneyCount"));
+
+    Prefs::SetInt("moneyCount", 250);
+    Prefs::SetInt("slots3", -1);
+    EXPECT_TRUE(Prefs::HasKey("moneyCount"));
+    EXPECT_EQ(Prefs::GetInt("moneyCount", 100), 250);
+    EXPECT_EQ(Prefs::GetInt("slots3"), -1);
+    EXPECT_TRUE(store.saved().empty()) << "writes become durable only with Save";
+
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(store.saved(), (PrefsValues{{"moneyCount", 250}, {"slots3", -1}}));
+    EXPECT_EQ(store.saveCount(), 1);
+
+    Prefs::DeleteKey("moneyCount");
+    Prefs::DeleteKey("neverWritten");
+    EXPECT_FALSE(Prefs::HasKey("moneyCount"));
+    EXPECT_EQ(Prefs::GetInt("moneyCount"), 0);
+    Prefs::DeleteAll();
+    EXPECT_TRUE(Prefs::values().empty());
+    EXPECT_EQ(store.saved().size(), 2u);
+}
+
+TEST_F(PrefsTest, InstallReadsWhatTheStoreKept) {
+    InstallMemory({{"MusicState", 0}});
+    EXPECT_TRUE(Prefs::HasKey("MusicState"));
+    EXPECT_EQ(Prefs::GetInt("MusicState", 1), 0);
+    EXPECT_EQ(Prefs::loadProblem(), "");
+}
+
+TEST_F(PrefsTest, FileStoreRoundTripsEveryValueAcrossStoreInstances) {
+    InstallFile();
+    EXPECT_TRUE(Prefs::values().empty());
+    EXPECT_EQ(Prefs::loadProblem(), "") << "a missing file is a fresh start";
+    for (const auto& [key, value] : kExtremes) Prefs::SetInt(key, value);
+    ASSERT_TRUE(Prefs::Save());
+
+    InstallFile();
+    EXPECT_EQ(Prefs::loadProblem(), "");
+    EXPECT_EQ(Prefs::values(), kExtremes);
+    EXPECT_EQ(Prefs::GetInt("min"), INT_MIN);
+    EXPECT_EQ(Prefs::GetInt("max"), INT_MAX);
+
+    // The file is plain JSON a person can read, and the save left no temporary file behind.
+    auto doc = nlohmann::json::parse(ReadFile(folder / "prefs.json"));
+    EXPECT_EQ(doc["max"], INT_MAX);
+    EXPECT_EQ(doc["min"], INT_MIN);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsTest, FileStoreCreatesItsFolderAndDeletionsPersist) {
+    std::string nested = folder / "a/b/roadhold";
+    Prefs::Install(std::make_unique<FilePrefsStore>(nested));
+    Prefs::SetInt("keep", 1);
+    Prefs::SetInt("drop", 2);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::DeleteKey("drop");
+    ASSERT_TRUE(Prefs::Save());
+
+    Prefs::Install(std::make_unique<FilePrefsStore>(nested));
+    EXPECT_EQ(Prefs::values(), (PrefsValues{{"keep", 1}}));
+}
+
+struct BrokenFile {
+    std::string name, content, reason;
+};
+std::ostream& operator<<(std::ostream& os, const BrokenFile& b) { return os << b.name; }
+
+class BrokenPrefsFile : public PrefsTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenPrefsFile, IsKeptAsideReportedAndNeverOverwritten) {
+    const std::string path = folder / "prefs.json";
+    WriteFile(path, GetParam().content);
+
+    InstallFile();
+    EXPECT_TRUE(Prefs::values().empty());
+    const std::string& problem = Prefs::loadProblem();
+    EXPECT_THAT(problem, HasSubstr(path));
+    EXPECT_THAT(problem, HasSubstr(GetParam().reason));
+
+    std::vector<std::string> entries = FolderEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_THAT(entries[0], ::testing::StartsWith("prefs.json.broken-"));
+    EXPECT_THAT(problem, HasSubstr(folder / entries[0]));
+    EXPECT_EQ(ReadFile(folder / entries[0]), GetParam().content);
+
+    // Playing on saves fresh progress beside the kept file.
+    Prefs::SetInt("currentLevel", 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(ReadFile(folder / entries[0]), GetParam().content);
+    InstallFile();
+    EXPECT_EQ(Prefs::loadProblem(), "");
+    EXPECT_EQ(Prefs::values(), (PrefsValues{{"currentLevel", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, BrokenPrefsFile,
+    ::testing::Values(BrokenFile{"Empty", "", "unexpected end of input"},
+                      BrokenFile{"Truncated", "{\n  \"currentLevel\": 4,\n  \"money", "parse error"},
+                      BrokenFile{"Garbage", std::string("\x00\x01\xff\xfe", 4), "parse error"},
+                      BrokenFile{"NotAnObject", "[1, 2, 3]", "array, not an object"},
+                      BrokenFile{"Fraction", "{\"moneyCount\": 1.5}", "\"moneyCount\" holds 1.5, not a whole number"},
+                      BrokenFile{"Text", "{\"moneyCount\": \"lots\"}", "not a whole number"},
+                      BrokenFile{"TooLarge", "{\"moneyCount\": 2147483648}", "outside the 32-bit range"},
+                      BrokenFile{"TooSmall", "{\"moneyCount\": -2147483649}", "outside the 32-bit range"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PrefsTest, ASecondBrokenFileDoesNotReplaceTheFirstKeptOne) {
+    WriteFile(folder / "prefs.json", "first");
+    InstallFile();
+    WriteFile(folder / "prefs.json", "second");
+    InstallFile();
+    std::vector<std::string> entries = FolderEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    std::vector<std::string> contents{ReadFile(folder / entries[0]), ReadFile(folder / entries[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(PrefsTest, BrokenFileThatCannotBeMovedAsideIsLeftAloneAndSavesRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+    const std::string path = folder / "prefs.json";
+    WriteFile(path, "{oops");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    InstallFile();
+    EXPECT_THAT(Prefs::loadProblem(), HasSubstr("could not be moved"));
+    Prefs::SetInt("currentLevel", 1);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(ReadFile(path), "{oops");
+}
+
+TEST_F(PrefsTest, FailedSaveIsReportedOnceWithTheFolder) {
+    const std::string notAFolder = folder / "file";
+    WriteFile(notAFolder, "x");
+    Prefs::Install(std::make_unique<FilePrefsStore>(notAFolder));
+    EXPECT_EQ(Prefs::loadProblem(), "");
+    Prefs::SetInt("a", 1);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save());
+    ASSERT_EQ(Debug::lines().size(), 1u);
+    EXPECT_EQ(Debug::lines()[0].level, Debug::Level::Error);
+    EXPECT_THAT(Debug::lines()[0].text, HasSubstr(notAFolder));
+    EXPECT_EQ(Prefs::GetInt("a"), 1) << "the values stay in memory";
+}
+
+}  // namespace
+}  // namespace platform
