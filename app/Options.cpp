@@ -1,0 +1,91 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace roadhold {
+
+const char* HelpText() {
+    return "usage: roadhold [flags]\n"
+           "  (no flags)            start the desktop game\n"
+           "  --headless            run without a window, sound or GPU, as fast as possible\n"
+           "  --script FILE         run a scenario script (with --headless)\n"
+           "  --seconds S           stop after S simulated seconds\n"
+           "  --frames N            stop after N frames\n"
+           "  --frame-time T        seconds per frame in headless runs (default 1/60)\n"
+           "  --seed N              seed of the game's random numbers\n"
+           "  --content DIR         the content folder (default: the one built with the game)\n"
+           "  --data-dir DIR        where the saved progress lives (default $XDG_DATA_HOME/roadhold)\n"
+           "  --memory-store        keep the saved progress in memory only, for throwaway runs\n"
+           "  --check-content       load every content file, list every error, exit 1 if any\n"
+           "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
+           "  --after S             seconds of play before the screenshot\n"
+           "  --dev                 development mode (300 fps target, frame-time readout)\n"
+           "  --help                this text\n";
+}
+
+namespace {
+
+bool ParseNumber(std::string_view text, double& out) {
+    std::string s(text);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && errno == 0 && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](const char* what) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs " + what;
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        auto number = [&](const char* what, double min, bool integer) -> std::optional<double> {
+            auto v = value(what);
+            if (!v) return std::nullopt;
+            double d;
+            if (!ParseNumber(*v, d) || d < min || (integer && d != std::floor(d))) {
+                error = std::string(a) + " needs " + what + ", not \"" + std::string(*v) + "\"";
+                return std::nullopt;
+            }
+            return d;
+        };
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--check-content") o.checkContent = true;
+        else if (a == "--dev") o.development = true;
+        else if (a == "--memory-store") o.memoryStore = true;
+        else if (a == "--content") { auto v = value("a folder"); if (!v) return std::nullopt; o.contentDir = *v; }
+        else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
+        else if (a == "--script") { auto v = value("a file"); if (!v) return std::nullopt; o.script = *v; }
+        else if (a == "--screenshot") { auto v = value("a file"); if (!v) return std::nullopt; o.screenshot = *v; }
+        else if (a == "--seconds") { auto v = number("a number of seconds >= 0", 0, false); if (!v) return std::nullopt; o.seconds = *v; }
+        else if (a == "--after") { auto v = number("a number of seconds >= 0", 0, false); if (!v) return std::nullopt; o.after = *v; }
+        else if (a == "--frames") { auto v = number("a whole number of frames >= 0", 0, true); if (!v) return std::nullopt; o.frames = static_cast<long>(*v); }
+        else if (a == "--seed") { auto v = number("a whole number >= 0", 0, true); if (!v) return std::nullopt; o.seed = static_cast<unsigned>(*v); }
+        else if (a == "--frame-time") {
+            auto v = number("a positive number of seconds", 0, false);
+            if (!v) return std::nullopt;
+            if (*v <= 0) { error = "--frame-time needs a positive number of seconds"; return std::nullopt; }
+            o.frameTime = *v;
+        } else {
+            error = "unknown flag \"" + std::string(a) + "\" (roadhold --help lists the flags)";
+            return std::nullopt;
+        }
+    }
+    if (o.seconds && o.frames) { error = "--seconds and --frames cannot be combined"; return std::nullopt; }
+    if (!o.script.empty() && !o.headless && o.screenshot.empty()) { error = "--script needs --headless or --screenshot"; return std::nullopt; }
+    if (!o.screenshot.empty() && !o.after) o.after = 0;
+    return o;
+}
+
+}  // namespace roadhold

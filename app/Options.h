@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace roadhold {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool checkContent = false;
+    bool development = false;
+    bool memoryStore = false;
+    std::string contentDir;
+    std::string dataDir;
+    std::string script;
+    std::string screenshot;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<double> after;
+    std::optional<unsigned> seed;
+    std::optional<double> frameTime;
+};
+
+// Parses argv; on a bad flag returns nullopt with `error` set to one clear line.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* HelpText();
+
+}  // namespace roadhold

@@ -1,0 +1,265 @@
+#include "app/Scenario.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/ScriptPath.h"
+#include "platform/content/ContentPath.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Debug.h"
+#include "platform/scene/Scene.h"
+
+namespace roadhold {
+
+using nlohmann::json;
+using namespace platform;
+
+namespace {
+
+const char* kStepKinds[] = {"call", "set", "pointer", "touch", "key", "expect", "expectLog", "dump"};
+
+std::string StepKind(const json& s) {
+    for (const char* k : kStepKinds)
+        if (s.contains(k)) return k;
+    return {};
+}
+
+// A JSON value as a script value; {"ref": SELECTOR} names an object or component.
+ScriptValue ToValue(const json& j) {
+    if (j.is_boolean()) return ScriptValue(j.get<bool>());
+    if (j.is_number()) return ScriptValue(j.get<double>());
+    if (j.is_string()) return ScriptValue(j.get<std::string>());
+    if (j.is_array() && j.size() == 3 && j[0].is_number())
+        return ScriptValue(Vector3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
+    if (j.is_array() && j.size() == 4 && j[0].is_number())
+        return ScriptValue(Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()});
+    if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
+        Cursor c = Resolve(j["ref"].get<std::string>());
+        if (c.kind == Cursor::Kind::Value && c.type->kind == ValueKind::Reference) return ScriptValue(c.type->referent(c.storage));
+        return c.Read();
+    }
+    return {};
+}
+
+bool Equal(const ScriptValue& found, const ScriptValue& want) {
+    if (found.isNumber() && want.isNumber())
+        return static_cast<float>(found.number()) == static_cast<float>(want.number());
+    if (found.isBool() && want.isBool()) return found.boolean() == want.boolean();
+    if (found.isString() && want.isString()) return found.string() == want.string();
+    if (found.isNull() || want.isNull()) return found.isNull() && want.isNull();
+    if (found.isObject() && want.isObject()) return found.object() == want.object();
+    return found.ToString() == want.ToString();
+}
+
+double Distance(const ScriptValue& a, const ScriptValue& b) {
+    if (a.isNumber() && b.isNumber()) return std::fabs(a.number() - b.number());
+    auto* va = std::get_if<Vector3>(&a.v);
+    auto* vb = std::get_if<Vector3>(&b.v);
+    if (va && vb) return Vector3::Distance(*va, *vb);
+    return INFINITY;
+}
+
+Vector2 Point(const json& s) { return {s.value("x", 0.0f), s.value("y", 0.0f)}; }
+
+}  // namespace
+
+std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& error) {
+    auto text = ReadTextFile(file);
+    if (!text) {
+        error = file + ": cannot read the script";
+        return nullptr;
+    }
+    json j = json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = file + ": not a JSON object";
+        return nullptr;
+    }
+    auto s = std::make_unique<Scenario>();
+    s->file_ = file;
+    auto bad = [&](const std::string& path, const std::string& what) {
+        error = file + ": " + path + ": " + what;
+        return nullptr;
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "startScene") {
+            if (!it->is_number_integer()) return bad(k, "expected a scene index");
+            s->startScene = it->get<int>();
+        } else if (k == "frameTime") {
+            if (!it->is_number() || it->get<double>() <= 0) return bad(k, "expected a positive number of seconds");
+            s->frameTime = it->get<double>();
+        } else if (k == "seed") {
+            if (!it->is_number_unsigned()) return bad(k, "expected a whole number");
+            s->seed = it->get<unsigned>();
+        } else if (k == "prefs") {
+            if (!it->is_object()) return bad(k, "expected an object of store keys");
+            for (auto p = it->begin(); p != it->end(); ++p)
+                if (!p->is_number_integer()) return bad(k + "." + p.key(), "store values are whole numbers");
+            s->prefs = *it;
+        } else if (k != "steps") {
+            return bad(k, "unknown script field");
+        }
+    }
+    if (!j.contains("steps") || !j["steps"].is_array()) return bad("steps", "expected a list of steps");
+    const json& steps = j["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const json& st = steps[i];
+        std::string path = "steps[" + std::to_string(i) + "]";
+        if (!st.is_object()) return bad(path, "expected an object");
+        Step step{st, i, std::nullopt, std::nullopt};
+        if (st.contains("at")) {
+            if (!st["at"].is_number() || st["at"].get<double>() < 0) return bad(path + ".at", "expected seconds >= 0");
+            step.at = st["at"].get<double>();
+        } else if (st.contains("frame")) {
+            if (!st["frame"].is_number_integer() || st["frame"].get<int>() < 0) return bad(path + ".frame", "expected a frame number >= 0");
+            step.frame = st["frame"].get<int>();
+        } else {
+            return bad(path, "a step needs \"at\" or \"frame\"");
+        }
+        std::string kind = StepKind(st);
+        if (kind.empty()) return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump");
+        if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") && !st[kind].is_string())
+            return bad(path + "." + kind, "expected a string");
+        if (kind == "set" && !st.contains("value")) return bad(path, "\"set\" needs a \"value\"");
+        if (kind == "expect" && !(st.contains("equals") || st.contains("near") || st.contains("contains") ||
+                                  st.contains("greater") || st.contains("less")))
+            return bad(path, "\"expect\" needs equals, near, contains, greater or less");
+        if (kind == "expect" && st.contains("near") && !st.contains("tolerance")) return bad(path, "\"near\" needs a \"tolerance\"");
+        if (kind == "pointer" || kind == "touch") {
+            std::string a = st[kind].is_string() ? st[kind].get<std::string>() : "";
+            if (a != "down" && a != "move" && a != "up") return bad(path + "." + kind, "expected \"down\", \"move\" or \"up\"");
+        }
+        s->steps_.push_back(std::move(step));
+    }
+    return s;
+}
+
+bool Scenario::Due(const Step& s, int frameIndex, double frameTime) const {
+    if (s.frame) return frameIndex >= *s.frame;
+    return *s.at <= frameIndex * frameTime + 1e-9;
+}
+
+size_t Scenario::pendingDue() const {
+    size_t n = 0;
+    for (const Step& s : steps_) n += s.done ? 0 : 1;
+    return n;
+}
+
+void Scenario::RunDue(int frameIndex, double frameTime) {
+    double now = frameIndex * frameTime;
+    for (Step& s : steps_) {
+        if (s.done || !Due(s, frameIndex, frameTime)) continue;
+        s.done = true;
+        ++next_;
+        Run(s, now);
+    }
+}
+
+void Scenario::ReleaseKeys() {
+    for (const std::string& k : pressedKeys_) Input::KeyUp(k);
+    pressedKeys_.clear();
+}
+
+void Scenario::Fail(const Step& s, double now, const std::string& what) {
+    ++failed_;
+    std::fprintf(stderr, "%s: step %zu (at %.3f s): %s\n", file_.c_str(), s.index, now, what.c_str());
+}
+
+void Scenario::Run(const Step& s, double now) {
+    const json& d = s.data;
+    std::string kind = StepKind(d);
+    if (kind == "call") return Call(s, now);
+    if (kind == "expect") return Expect(s, now);
+    if (kind == "set") {
+        std::string err = Assign(d["set"].get<std::string>(), ToValue(d["value"]));
+        if (!err.empty()) Fail(s, now, "set " + d["set"].get<std::string>() + ": " + err);
+        return;
+    }
+    if (kind == "expectLog") {
+        std::string text = d["expectLog"].get<std::string>();
+        if (Debug::Contains(text)) ++passed_;
+        else Fail(s, now, "expected the log to contain \"" + text + "\"");
+        return;
+    }
+    if (kind == "dump") {
+        std::string sel = d["dump"].get<std::string>();
+        Cursor c = Resolve(sel);
+        std::printf("dump %s:\n%s", sel.c_str(), c.kind == Cursor::Kind::None ? (c.problem + "\n").c_str() : Dump(c).c_str());
+        return;
+    }
+    std::string action = d[kind].get<std::string>();
+    if (kind == "pointer") {
+        if (action != "up") Input::MouseMove(Point(d));
+        if (action == "down") Input::MouseButton(0, true);
+        if (action == "up") Input::MouseButton(0, false);
+    } else if (kind == "touch") {
+        int id = d.value("id", 0);
+        if (action == "down") Input::TouchDown(id, Point(d));
+        if (action == "move") Input::TouchMove(id, Point(d));
+        if (action == "up") Input::TouchUp(id);
+    } else if (kind == "key") {
+        Input::KeyDown(action);
+        pressedKeys_.push_back(action);
+    }
+}
+
+void Scenario::Call(const Step& s, double now) {
+    std::string sel = s.data["call"].get<std::string>();
+    size_t dot = sel.rfind('.');
+    if (dot == std::string::npos) return Fail(s, now, "call " + sel + ": expected Selector.Method");
+    std::string method = sel.substr(dot + 1);
+    Cursor target = Resolve(sel.substr(0, dot));
+    if (target.kind == Cursor::Kind::Value && target.type->kind == ValueKind::Reference && target.type->referent(target.storage)) {
+        Object* o = target.type->referent(target.storage);
+        target.kind = dynamic_cast<GameObject*>(o) ? Cursor::Kind::GameObject : Cursor::Kind::Component;
+        target.object = o;
+    }
+    std::vector<Component*> candidates;
+    if (target.kind == Cursor::Kind::Component) {
+        candidates.push_back(static_cast<Component*>(target.object));
+    } else if (target.kind == Cursor::Kind::GameObject) {
+        for (const auto& c : static_cast<GameObject*>(target.object)->components()) candidates.push_back(c.get());
+    } else {
+        return Fail(s, now, "call " + sel + ": " + (target.problem.empty() ? "not a component" : target.problem));
+    }
+    std::vector<ScriptValue> args;
+    if (s.data.contains("arg")) args.push_back(ToValue(s.data["arg"]));
+    if (s.data.contains("args") && s.data["args"].is_array())
+        for (const json& a : s.data["args"]) args.push_back(ToValue(a));
+    for (Component* c : candidates) {
+        const MethodInfo* m = c->typeInfo() ? c->typeInfo()->FindMethod(method) : nullptr;
+        if (!m) continue;
+        if (args.size() > m->params.size())
+            return Fail(s, now, "call " + sel + ": takes " + std::to_string(m->params.size()) + " argument(s)");
+        m->call(c, args);
+        return;
+    }
+    Fail(s, now, "call " + sel + ": no method " + method);
+}
+
+void Scenario::Expect(const Step& s, double now) {
+    const json& d = s.data;
+    std::string sel = d["expect"].get<std::string>();
+    Cursor c = Resolve(sel);
+    if (c.kind == Cursor::Kind::None) return Fail(s, now, "expected " + sel + ", but it resolves to nothing: " + c.problem);
+    ScriptValue found = c.Read();
+    auto report = [&](bool ok, const std::string& op, const json& want) {
+        if (ok) ++passed_;
+        else Fail(s, now, "expected " + sel + " " + op + " " + want.dump() + ", found " + found.ToString());
+    };
+    if (d.contains("equals")) return report(Equal(found, ToValue(d["equals"])), "equals", d["equals"]);
+    if (d.contains("near")) {
+        double tol = d["tolerance"].is_number() ? d["tolerance"].get<double>() : 0.0;
+        return report(Distance(found, ToValue(d["near"])) <= tol, "near (±" + std::to_string(tol) + ")", d["near"]);
+    }
+    if (d.contains("contains")) {
+        std::string want = d["contains"].is_string() ? d["contains"].get<std::string>() : d["contains"].dump();
+        return report(found.isString() && found.string().find(want) != std::string::npos, "contains", d["contains"]);
+    }
+    if (d.contains("greater"))
+        return report(found.isNumber() && found.number() > ToValue(d["greater"]).number(), "greater than", d["greater"]);
+    if (d.contains("less"))
+        return report(found.isNumber() && found.number() < ToValue(d["less"]).number(), "less than", d["less"]);
+}
+
+}  // namespace roadhold

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers every game component type.
+void RegisterGameModule();
+
+}  // namespace game
