@@ -65,7 +65,7 @@ bool InstallStore(const Options& o) {
     }
     Application::SetPersistentDataPath(dir);
     Prefs::Install(std::make_unique<FilePrefsStore>(dir));
-    if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "saved progress: %s\n", Prefs::loadProblem().c_str());
+    if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
     Analytics::Install(std::make_unique<JsonLinesAnalytics>(dir));
     return true;
 }
