@@ -41,7 +41,10 @@ bool CoroutineScheduler::Step(Entry& e) {
         Coroutine::Handle leaf = Leaf(e.root);
         leaf.promise().wait = WaitKind::None;
         leaf.resume();
-        if (e.stopped || !leaf.done()) break;
+        if (e.stopped) break;
+        // A nested sequence just awaited starts at once, up to its own first wait.
+        if (!leaf.done() && leaf.promise().wait == WaitKind::Child) continue;
+        if (!leaf.done()) break;
         // A finished nested sequence hands control back to its parent at once.
         Coroutine::Handle parent = leaf.promise().parent;
         if (!parent) break;
