@@ -27,11 +27,12 @@ CoroutineId CoroutineScheduler::Start(Component& owner, Coroutine routine) {
     auto entry = std::make_unique<Entry>(Entry{nextId_++, Ref<Component>(&owner), owner.gameObject(), h,
                                                Time::frameCount()});
     Entry* e = entry.get();
+    const CoroutineId id{e->id};
     entries_.push_back(std::move(entry));
-    // The body runs at once, up to its first wait.
+    // The body runs at once, up to its first wait; one that never waits is gone after Compact.
     if (!Step(*e)) Destroy(*e);
     Compact();
-    return {e->id};
+    return id;
 }
 
 bool CoroutineScheduler::Step(Entry& e) {
