@@ -56,7 +56,9 @@ bool InstallStore(const Options& o) {
         Prefs::Install(std::make_unique<MemoryPrefsStore>());
         return true;
     }
-    std::string dir = o.dataDir.empty() ? Application::DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) : o.dataDir;
+    std::string dir = o.dataDir.empty()
+                          ? Application::DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                          : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -98,8 +100,14 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
             script->RunDue(static_cast<int>(frame), frameTime);
         }
         Engine::Frame(static_cast<float>(frameTime));
-        if (SceneManager::loadFailed() || Application::quitRequested()) { ++frame; break; }
-        if (script && maxFrames < 0 && script->finished()) { ++frame; break; }
+        if (SceneManager::loadFailed() || Application::quitRequested()) {
+            ++frame;
+            break;
+        }
+        if (script && maxFrames < 0 && script->finished()) {
+            ++frame;
+            break;
+        }
     }
     Prefs::Save();
     bool failed = SceneManager::loadFailed();

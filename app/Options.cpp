@@ -59,31 +59,69 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             return d;
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--check-content") o.checkContent = true;
-        else if (a == "--dev") o.development = true;
-        else if (a == "--memory-store") o.memoryStore = true;
-        else if (a == "--content") { auto v = value("a folder"); if (!v) return std::nullopt; o.contentDir = *v; }
-        else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
-        else if (a == "--script") { auto v = value("a file"); if (!v) return std::nullopt; o.script = *v; }
-        else if (a == "--screenshot") { auto v = value("a file"); if (!v) return std::nullopt; o.screenshot = *v; }
-        else if (a == "--seconds") { auto v = number("a number of seconds >= 0", 0, false); if (!v) return std::nullopt; o.seconds = *v; }
-        else if (a == "--after") { auto v = number("a number of seconds >= 0", 0, false); if (!v) return std::nullopt; o.after = *v; }
-        else if (a == "--frames") { auto v = number("a whole number of frames >= 0", 0, true); if (!v) return std::nullopt; o.frames = static_cast<long>(*v); }
-        else if (a == "--seed") { auto v = number("a whole number >= 0", 0, true); if (!v) return std::nullopt; o.seed = static_cast<unsigned>(*v); }
-        else if (a == "--frame-time") {
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--check-content")
+            o.checkContent = true;
+        else if (a == "--dev")
+            o.development = true;
+        else if (a == "--memory-store")
+            o.memoryStore = true;
+        else if (a == "--content") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.contentDir = *v;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--script") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.script = *v;
+        } else if (a == "--screenshot") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--seconds") {
+            auto v = number("a number of seconds >= 0", 0, false);
+            if (!v) return std::nullopt;
+            o.seconds = *v;
+        } else if (a == "--after") {
+            auto v = number("a number of seconds >= 0", 0, false);
+            if (!v) return std::nullopt;
+            o.after = *v;
+        } else if (a == "--frames") {
+            auto v = number("a whole number of frames >= 0", 0, true);
+            if (!v) return std::nullopt;
+            o.frames = static_cast<long>(*v);
+        } else if (a == "--seed") {
+            auto v = number("a whole number >= 0", 0, true);
+            if (!v) return std::nullopt;
+            o.seed = static_cast<unsigned>(*v);
+        } else if (a == "--frame-time") {
             auto v = number("a positive number of seconds", 0, false);
             if (!v) return std::nullopt;
-            if (*v <= 0) { error = "--frame-time needs a positive number of seconds"; return std::nullopt; }
+            if (*v <= 0) {
+                error = "--frame-time needs a positive number of seconds";
+                return std::nullopt;
+            }
             o.frameTime = *v;
         } else {
             error = "unknown flag \"" + std::string(a) + "\" (roadhold --help lists the flags)";
             return std::nullopt;
         }
     }
-    if (o.seconds && o.frames) { error = "--seconds and --frames cannot be combined"; return std::nullopt; }
-    if (!o.script.empty() && !o.headless && o.screenshot.empty()) { error = "--script needs --headless or --screenshot"; return std::nullopt; }
+    if (o.seconds && o.frames) {
+        error = "--seconds and --frames cannot be combined";
+        return std::nullopt;
+    }
+    if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
+        error = "--script needs --headless or --screenshot";
+        return std::nullopt;
+    }
     if (!o.screenshot.empty() && !o.after) o.after = 0;
     return o;
 }

@@ -35,7 +35,8 @@ ScriptValue ToValue(const json& j) {
         return ScriptValue(Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()});
     if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
         Cursor c = Resolve(j["ref"].get<std::string>());
-        if (c.kind == Cursor::Kind::Value && c.type->kind == ValueKind::Reference) return ScriptValue(c.type->referent(c.storage));
+        if (c.kind == Cursor::Kind::Value && c.type->kind == ValueKind::Reference)
+            return ScriptValue(c.type->referent(c.storage));
         return c.Read();
     }
     return {};
@@ -111,23 +112,28 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             if (!st["at"].is_number() || st["at"].get<double>() < 0) return bad(path + ".at", "expected seconds >= 0");
             step.at = st["at"].get<double>();
         } else if (st.contains("frame")) {
-            if (!st["frame"].is_number_integer() || st["frame"].get<int>() < 0) return bad(path + ".frame", "expected a frame number >= 0");
+            if (!st["frame"].is_number_integer() || st["frame"].get<int>() < 0)
+                return bad(path + ".frame", "expected a frame number >= 0");
             step.frame = st["frame"].get<int>();
         } else {
             return bad(path, "a step needs \"at\" or \"frame\"");
         }
         std::string kind = StepKind(st);
-        if (kind.empty()) return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump");
-        if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") && !st[kind].is_string())
+        if (kind.empty())
+            return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump");
+        if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
+            !st[kind].is_string())
             return bad(path + "." + kind, "expected a string");
         if (kind == "set" && !st.contains("value")) return bad(path, "\"set\" needs a \"value\"");
         if (kind == "expect" && !(st.contains("equals") || st.contains("near") || st.contains("contains") ||
                                   st.contains("greater") || st.contains("less")))
             return bad(path, "\"expect\" needs equals, near, contains, greater or less");
-        if (kind == "expect" && st.contains("near") && !st.contains("tolerance")) return bad(path, "\"near\" needs a \"tolerance\"");
+        if (kind == "expect" && st.contains("near") && !st.contains("tolerance"))
+            return bad(path, "\"near\" needs a \"tolerance\"");
         if (kind == "pointer" || kind == "touch") {
             std::string a = st[kind].is_string() ? st[kind].get<std::string>() : "";
-            if (a != "down" && a != "move" && a != "up") return bad(path + "." + kind, "expected \"down\", \"move\" or \"up\"");
+            if (a != "down" && a != "move" && a != "up")
+                return bad(path + "." + kind, "expected \"down\", \"move\" or \"up\"");
         }
         s->steps_.push_back(std::move(step));
     }
@@ -177,14 +183,17 @@ void Scenario::Run(const Step& s, double now) {
     }
     if (kind == "expectLog") {
         std::string text = d["expectLog"].get<std::string>();
-        if (Debug::Contains(text)) ++passed_;
-        else Fail(s, now, "expected the log to contain \"" + text + "\"");
+        if (Debug::Contains(text))
+            ++passed_;
+        else
+            Fail(s, now, "expected the log to contain \"" + text + "\"");
         return;
     }
     if (kind == "dump") {
         std::string sel = d["dump"].get<std::string>();
         Cursor c = Resolve(sel);
-        std::printf("dump %s:\n%s", sel.c_str(), c.kind == Cursor::Kind::None ? (c.problem + "\n").c_str() : Dump(c).c_str());
+        std::printf("dump %s:\n%s", sel.c_str(),
+                    c.kind == Cursor::Kind::None ? (c.problem + "\n").c_str() : Dump(c).c_str());
         return;
     }
     std::string action = d[kind].get<std::string>();
@@ -209,7 +218,8 @@ void Scenario::Call(const Step& s, double now) {
     if (dot == std::string::npos) return Fail(s, now, "call " + sel + ": expected Selector.Method");
     std::string method = sel.substr(dot + 1);
     Cursor target = Resolve(sel.substr(0, dot));
-    if (target.kind == Cursor::Kind::Value && target.type->kind == ValueKind::Reference && target.type->referent(target.storage)) {
+    if (target.kind == Cursor::Kind::Value && target.type->kind == ValueKind::Reference &&
+        target.type->referent(target.storage)) {
         Object* o = target.type->referent(target.storage);
         target.kind = dynamic_cast<GameObject*>(o) ? Cursor::Kind::GameObject : Cursor::Kind::Component;
         target.object = o;
@@ -241,11 +251,14 @@ void Scenario::Expect(const Step& s, double now) {
     const json& d = s.data;
     std::string sel = d["expect"].get<std::string>();
     Cursor c = Resolve(sel);
-    if (c.kind == Cursor::Kind::None) return Fail(s, now, "expected " + sel + ", but it resolves to nothing: " + c.problem);
+    if (c.kind == Cursor::Kind::None)
+        return Fail(s, now, "expected " + sel + ", but it resolves to nothing: " + c.problem);
     ScriptValue found = c.Read();
     auto report = [&](bool ok, const std::string& op, const json& want) {
-        if (ok) ++passed_;
-        else Fail(s, now, "expected " + sel + " " + op + " " + want.dump() + ", found " + found.ToString());
+        if (ok)
+            ++passed_;
+        else
+            Fail(s, now, "expected " + sel + " " + op + " " + want.dump() + ", found " + found.ToString());
     };
     if (d.contains("equals")) return report(Equal(found, ToValue(d["equals"])), "equals", d["equals"]);
     if (d.contains("near")) {
@@ -257,7 +270,8 @@ void Scenario::Expect(const Step& s, double now) {
         return report(found.isString() && found.string().find(want) != std::string::npos, "contains", d["contains"]);
     }
     if (d.contains("greater"))
-        return report(found.isNumber() && found.number() > ToValue(d["greater"]).number(), "greater than", d["greater"]);
+        return report(found.isNumber() && found.number() > ToValue(d["greater"]).number(), "greater than",
+                      d["greater"]);
     if (d.contains("less"))
         return report(found.isNumber() && found.number() < ToValue(d["less"]).number(), "less than", d["less"]);
 }

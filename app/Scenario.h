@@ -16,7 +16,7 @@ public:
     std::optional<int> startScene;
     std::optional<double> frameTime;
     std::optional<unsigned> seed;
-    nlohmann::json prefs;   // written to the store before the first scene loads
+    nlohmann::json prefs;  // written to the store before the first scene loads
 
     // Runs every step due at the start of frame `frameIndex` (0-based) of `frameTime` seconds.
     void RunDue(int frameIndex, double frameTime);

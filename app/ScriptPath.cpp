@@ -174,9 +174,9 @@ Cursor Step(const Cursor& from, const Token& t) {
     if (t.kind == Token::Kind::Type) {
         const TypeInfo* type = TypeRegistry::Instance().Find(t.text);
         if (!type) return Fail("unknown component type \"" + t.text + "\"");
-        GameObject* go = c.kind == Cursor::Kind::GameObject ? static_cast<GameObject*>(c.object)
+        GameObject* go = c.kind == Cursor::Kind::GameObject  ? static_cast<GameObject*>(c.object)
                          : c.kind == Cursor::Kind::Component ? static_cast<Component*>(c.object)->gameObject()
-                                                              : nullptr;
+                                                             : nullptr;
         if (!go) return Fail(":" + t.text + " needs an object");
         Component* comp = go->GetComponent(*type);
         return comp ? OfObject(comp) : Fail("object " + go->name() + " has no " + t.text);
@@ -188,9 +188,12 @@ Cursor Step(const Cursor& from, const Token& t) {
         case Cursor::Kind::Component:
             if (t.kind == Token::Kind::Index) return Fail("[index] on a component");
             return ComponentField(*static_cast<Component*>(c.object), t.text);
-        case Cursor::Kind::Value: return ValueMember(c, t);
-        case Cursor::Kind::Scalar: return ScalarMember(c.scalar, t);
-        default: return Fail("cannot follow \"" + t.text + "\"");
+        case Cursor::Kind::Value:
+            return ValueMember(c, t);
+        case Cursor::Kind::Scalar:
+            return ScalarMember(c.scalar, t);
+        default:
+            return Fail("cannot follow \"" + t.text + "\"");
     }
 }
 
@@ -228,10 +231,14 @@ Cursor Start(const std::string& selector, size_t& pos) {
 ScriptValue Cursor::Read() const {
     switch (kind) {
         case Kind::GameObject:
-        case Kind::Component: return ScriptValue(object);
-        case Kind::Value: return type->get(storage);
-        case Kind::Scalar: return scalar;
-        default: return {};
+        case Kind::Component:
+            return ScriptValue(object);
+        case Kind::Value:
+            return type->get(storage);
+        case Kind::Scalar:
+            return scalar;
+        default:
+            return {};
     }
 }
 
@@ -253,10 +260,17 @@ bool WriteField(const Cursor& c, const ScriptValue& value) {
     if (!c.field || !c.field->setter || !c.owner) return c.type->set(c.storage, value);
     alignas(16) unsigned char scratch[64];
     switch (c.type->kind) {
-        case ValueKind::Bool: *reinterpret_cast<bool*>(scratch) = *static_cast<bool*>(c.storage); break;
-        case ValueKind::Int: *reinterpret_cast<int*>(scratch) = *static_cast<int*>(c.storage); break;
-        case ValueKind::Float: *reinterpret_cast<float*>(scratch) = *static_cast<float*>(c.storage); break;
-        default: return c.type->set(c.storage, value);
+        case ValueKind::Bool:
+            *reinterpret_cast<bool*>(scratch) = *static_cast<bool*>(c.storage);
+            break;
+        case ValueKind::Int:
+            *reinterpret_cast<int*>(scratch) = *static_cast<int*>(c.storage);
+            break;
+        case ValueKind::Float:
+            *reinterpret_cast<float*>(scratch) = *static_cast<float*>(c.storage);
+            break;
+        default:
+            return c.type->set(c.storage, value);
     }
     if (!c.type->set(scratch, value)) return false;
     c.field->setter(c.owner, scratch);

@@ -8,13 +8,13 @@ namespace roadhold {
 // What a selector names: an object, a component, a stored value, or a computed value.
 struct Cursor {
     enum class Kind { None, GameObject, Component, Value, Scalar } kind = Kind::None;
-    platform::Object* object = nullptr;             // GameObject or Component
-    void* storage = nullptr;                        // Value: address of the stored value
-    const platform::ValueType* type = nullptr;      // Value: its type
-    const platform::FieldInfo* field = nullptr;     // Value: the field it came from, if any
-    platform::Component* owner = nullptr;           // Value: the component that holds the field
-    platform::ScriptValue scalar;                   // Scalar
-    std::string problem;                            // why the selector resolved to nothing
+    platform::Object* object = nullptr;          // GameObject or Component
+    void* storage = nullptr;                     // Value: address of the stored value
+    const platform::ValueType* type = nullptr;   // Value: its type
+    const platform::FieldInfo* field = nullptr;  // Value: the field it came from, if any
+    platform::Component* owner = nullptr;        // Value: the component that holds the field
+    platform::ScriptValue scalar;                // Scalar
+    std::string problem;                         // why the selector resolved to nothing
 
     platform::ScriptValue Read() const;
 };

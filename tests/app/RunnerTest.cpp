@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -33,8 +33,9 @@ TEST(Runner, ReportsPassedAndFailedExpectationsAndGoesOn) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("scenario: 4 passed, 3 failed"), std::string::npos) << r.output;
     // A failure names the file, the step and what differed.
-    EXPECT_NE(r.output.find("mixed.json: step 1 (at 0.500 s): expected /World/Fan:Rotator.rotationSpeed equals 31, found 30"),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find("mixed.json: step 1 (at 0.500 s): expected /World/Fan:Rotator.rotationSpeed equals 31, found 30"),
+        std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("step 2 (at 0.500 s): expected /World/Nowhere.activeSelf, but it resolves to nothing"),
               std::string::npos)
@@ -49,7 +50,8 @@ TEST(Runner, MalformedScriptNamesTheStepAndExitsTwo) {
 }
 
 TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
-    for (const char* args : {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content"}) {
+    for (const char* args :
+         {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -67,13 +69,15 @@ TEST(Runner, HelpListsEveryFlag) {
 TEST(ContentChecker, ListsEveryErrorWithFileAndPath) {
     GameRun r = RunGame("--check-content --content " + kData + "/broken-content");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("scenes/broken.json: objects[0].components[0].rotationSpeed: expected a number, found a string"),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find("scenes/broken.json: objects[0].components[0].rotationSpeed: expected a number, found a string"),
+        std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("scenes/broken.json: objects[1].components[0].type: unknown component type \"NoSuchType\""),
               std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("project.json: scenes[1]: path \"../outside.json\" leaves the content folder"), std::string::npos)
+    EXPECT_NE(r.output.find("project.json: scenes[1]: path \"../outside.json\" leaves the content folder"),
+              std::string::npos)
         << r.output;
 }
 
@@ -84,7 +88,8 @@ TEST(ContentChecker, GameContentIsClean) {
 }
 
 TEST(Runner, SameScriptSameSeedSameResult) {
-    std::string args = "--headless --memory-store --seconds 2 " + kContent + " --script " + kData + "/scenarios/mixed.json";
+    std::string args =
+        "--headless --memory-store --seconds 2 " + kContent + " --script " + kData + "/scenarios/mixed.json";
     EXPECT_EQ(RunGame(args).output, RunGame(args).output);
 }
 

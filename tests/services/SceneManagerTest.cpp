@@ -38,7 +38,8 @@ protected:
         Write("scenes/a.json", R"({ "objects": [ { "name": "A" } ] })");
         std::string b = R"({ "objects": [)";
         for (int i = 0; i < 20; ++i)
-            b += std::string(i ? "," : "") + R"({ "name": "B)" + std::to_string(i) + R"(", "components": [ { "type": "WakeCounter", "id": )" + std::to_string(i) + "} ] }";
+            b += std::string(i ? "," : "") + R"({ "name": "B)" + std::to_string(i) +
+                 R"(", "components": [ { "type": "WakeCounter", "id": )" + std::to_string(i) + "} ] }";
         Write("scenes/b.json", b + "] }");
         db_ = std::make_unique<ContentDatabase>(dir_.string());
         ASSERT_TRUE(db_->LoadProject());
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(SceneManagerTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
     SceneManager::LoadScene(1);
-    EXPECT_NE(Scene::active()->Find("/A"), nullptr);   // still the old scene during the frame
+    EXPECT_NE(Scene::active()->Find("/A"), nullptr);  // still the old scene during the frame
     Engine::Frame(1 / 60.f);
     EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
     EXPECT_EQ(Scene::active()->Find("/A"), nullptr);
@@ -77,7 +78,7 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
     EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
-    EXPECT_EQ(WakeCounter::awakes, 0);   // nothing of the new scene runs before activation
+    EXPECT_EQ(WakeCounter::awakes, 0);  // nothing of the new scene runs before activation
     op->allowSceneActivation = true;
     Engine::Frame(1 / 60.f);
     EXPECT_TRUE(op->isDone);
