@@ -272,7 +272,10 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
-    return Instantiate(original, original.transform()->localPosition(), original.transform()->localRotation(),
+    // Without a parent the clone takes the original's world pose; under one, its local pose.
+    const Transform& t = *original.transform();
+    if (!parent) return Instantiate(original, t.position(), t.rotation(), nullptr);
+    return Instantiate(original, parent->TransformPoint(t.localPosition()), parent->rotation() * t.localRotation(),
                        parent);
 }
 
