@@ -303,15 +303,11 @@ std::shared_ptr<json> ContentDatabase::ReadJson(const std::string& relativePath)
         errors_.push_back({relativePath, "", "file not found"});
         return nullptr;
     }
-    try {
-        return std::make_shared<json>(json::parse(*text));
-    } catch (const json::parse_error& e) {
-        size_t line = 1 + static_cast<size_t>(std::count(text->begin(), text->begin() + static_cast<long>(std::min(e.byte, text->size())), '\n'));
-        std::string what = e.what();
-        if (size_t at = what.find("]: "); at != std::string::npos) what = what.substr(at + 3);
-        errors_.push_back({relativePath, "", "line " + std::to_string(line) + ": " + what});
-        return nullptr;
-    }
+    auto data = std::make_shared<json>();
+    std::string error;
+    if (ParseJson(*text, *data, error)) return data;
+    errors_.push_back({relativePath, "", error});
+    return nullptr;
 }
 
 GameObject* ContentDatabase::Prefab(const std::string& name) {

@@ -1,6 +1,8 @@
 #include "platform/content/ContentPath.h"
 
+#include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace platform {
@@ -25,6 +27,25 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error) {
+    try {
+        out = nlohmann::json::parse(text);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        size_t end = std::min(e.byte, text.size());
+        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+        // "[json.exception.parse_error.101] parse error at line 3, column 19: syntax error ..."
+        std::string what = e.what();
+        if (size_t at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+        const std::string prefix = "parse error at ";
+        if (what.rfind(prefix + "line ", 0) == 0)
+            error = what.substr(prefix.size());
+        else
+            error = "line " + std::to_string(line) + ": " + what;
+        return false;
+    }
 }
 
 }  // namespace platform

@@ -54,9 +54,14 @@ bool ProjectSettings::Load(const std::string& contentDir, ContentErrors& errors)
         errors.push_back({kFile, "", "cannot read the project settings file"});
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        errors.push_back({kFile, "", "not a valid JSON object"});
+    nlohmann::json j;
+    std::string error;
+    if (!ParseJson(*text, j, error)) {
+        errors.push_back({kFile, "", error});
+        return false;
+    }
+    if (!j.is_object()) {
+        errors.push_back({kFile, "", "expected an object of settings"});
         return false;
     }
     ProjectSettings& s = Get();
