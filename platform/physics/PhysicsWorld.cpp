@@ -1,0 +1,356 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Debug.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+using namespace physics_detail;
+
+namespace {
+
+// Room a leaf's box leaves around its collider, so small moves do not touch the tree.
+constexpr float kFatMargin = 0.4f;
+constexpr float kPrediction = 4.0f;
+
+bool SamePose(const Vector3& pa, const Quaternion& ra, const Vector3& sa, const Vector3& pb, const Quaternion& rb,
+              const Vector3& sb) {
+    return pa == pb && ra == rb && sa == sb;
+}
+
+Aabb FatBox(const Aabb& bounds, const Vector3& displacement) {
+    Aabb fat = bounds.Grown(kFatMargin);
+    Vector3 d = displacement * kPrediction;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] < 0) fat.min[i] += d[i];
+        else fat.max[i] += d[i];
+    }
+    return fat;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), backend_(CreateBulletBackend()) {
+    backend_->SetLayerMatrix(layerRows_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i].collider) DropCollider(static_cast<int>(i));
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].body) DropBody(static_cast<int>(i));
+    for (JointProxy& j : joints_)
+        if (j.joint) ReleaseJoint(j);
+}
+
+// ---- poses ----------------------------------------------------------------------------------
+
+// World pose from the parent chain in one pass, with the same arithmetic as Transform's accessors.
+void PhysicsWorld::ReadPose(const Transform* t, Pose& out) const {
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    int n = 0;
+    for (const Transform* c = t; c && n < kDepth; c = c->parent()) chain[n++] = c;
+    if (chain[n - 1]->parent()) {
+        out = {t->position(), t->rotation(), t->lossyScale()};
+        return;
+    }
+    const Transform* root = chain[n - 1];
+    Vector3 p = root->localPosition(), s = root->localScale();
+    Quaternion r = root->localRotation();
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform* c = chain[i];
+        p = p + r * Vector3::Scale(s, c->localPosition());
+        r = r * c->localRotation();
+        s = Vector3::Scale(s, c->localScale());
+    }
+    out = {p, r, s};
+}
+
+void PhysicsWorld::Watch(ColliderProxy& p) {
+    p.watchedCount = 0;
+    for (Transform* t = p.collider->transform(); t && p.watchedCount < kMaxWatched; t = t->parent()) {
+        t->Watch(&transformChanges_);
+        p.watched[p.watchedCount++] = t;
+    }
+}
+
+void PhysicsWorld::Unwatch(ColliderProxy& p) {
+    for (int i = 0; i < p.watchedCount; ++i) p.watched[i]->Unwatch();
+    p.watchedCount = 0;
+}
+
+// ---- colliders ------------------------------------------------------------------------------
+
+int PhysicsWorld::AllocateCollider() {
+    if (!freeColliders_.empty()) {
+        int slot = freeColliders_.back();
+        freeColliders_.pop_back();
+        return slot;
+    }
+    colliders_.emplace_back();
+    return static_cast<int>(colliders_.size()) - 1;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.slot_ >= 0 || c.destroyed()) return;
+    int slot = AllocateCollider();
+    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+    p.collider = &c;
+    c.slot_ = slot;
+    p.layer = c.gameObject()->layer();
+    p.isTrigger = c.isTrigger;
+    p.parent = c.transform()->parent();
+    p.listenComponents = ~size_t(0);
+    ReadPose(c.transform(), p.pose);
+    p.params[0] = c.center.x, p.params[1] = c.center.y, p.params[2] = c.center.z;
+    c.ShapeParameters(p.params + 3);
+    CreateMesh(p);
+    RefreshShape(p, false);
+    Watch(p);
+    p.needsQuery = true;
+    p.attachPending = true;
+    queryList_.push_back(slot);
+    attachList_.push_back(slot);
+    ++liveColliders_;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c.slot_ >= 0) DropCollider(c.slot_);
+}
+
+void PhysicsWorld::DropCollider(int slot) {
+    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+    if (!p.collider) return;
+    p.collider->slot_ = -1;
+    if (auto* mesh = dynamic_cast<MeshCollider*>(p.collider)) mesh->meshHandle_ = -1;
+    tree_.Remove(p.leaf);
+    Unwatch(p);
+    if (p.object >= 0) backend_->DestroyObject(p.object);
+    if (p.mesh >= 0) backend_->DestroyMesh(p.mesh);
+    if (p.body >= 0) {
+        BodyProxy& b = bodies_[static_cast<size_t>(p.body)];
+        std::erase(b.colliders, slot);
+        b.shapeDirty = true;
+    }
+    uint32_t epoch = p.epoch + 1;
+    p = ColliderProxy{};
+    p.epoch = epoch;
+    freeColliders_.push_back(slot);
+    --liveColliders_;
+}
+
+void PhysicsWorld::CreateMesh(ColliderProxy& p) {
+    auto* mesh = dynamic_cast<MeshCollider*>(p.collider);
+    if (!mesh) return;
+    if (p.mesh >= 0) backend_->DestroyMesh(p.mesh);
+    size_t bad = 0;
+    for (int index : mesh->triangles)
+        if (index < 0 || static_cast<size_t>(index) >= mesh->vertices.size()) ++bad;
+    if (bad > 0 || mesh->triangles.size() % 3 != 0) {
+        Debug::LogError("MeshCollider on " + mesh->gameObject()->name() +
+                        ": triangle list must hold three valid vertex indices per triangle");
+        p.mesh = -1;
+    } else {
+        p.mesh = backend_->CreateMesh(mesh->vertices, mesh->triangles);
+    }
+    Aabb local{};
+    if (!mesh->vertices.empty()) {
+        local = {mesh->vertices[0], mesh->vertices[0]};
+        for (const Vector3& v : mesh->vertices) local = Aabb::Union(local, {v, v});
+    }
+    mesh->meshHandle_ = p.mesh;
+    mesh->localBounds_ = local;
+}
+
+void PhysicsWorld::RefreshShape(ColliderProxy& p, bool keepLeaf) {
+    Vector3 oldCenter = (p.bounds.min + p.bounds.max) * 0.5f;
+    p.shape = p.collider->WorldShapeAt(p.pose.position, p.pose.rotation, p.pose.scale);
+    p.bounds = BoundsOf(p.shape);
+    uint32_t layerBit = 1u << p.layer;
+    if (!keepLeaf) {
+        p.leaf = tree_.Insert(FatBox(p.bounds, {}), static_cast<uint32_t>(p.collider->slot_), layerBit);
+        return;
+    }
+    if (!tree_.Box(p.leaf).Contains(p.bounds)) {
+        tree_.Move(p.leaf, FatBox(p.bounds, (p.bounds.min + p.bounds.max) * 0.5f - oldCenter));
+        if (!p.needsQuery) {
+            p.needsQuery = true;
+            queryList_.push_back(p.collider->slot_);
+        }
+    }
+}
+
+// Returns whether the collider moved or changed shape since it was last seen.
+bool PhysicsWorld::SyncCollider(int slot) {
+    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+    Collider* c = p.collider;
+    if (c->destroyed()) {
+        DropCollider(slot);
+        return false;
+    }
+    Transform* t = c->transform();
+    if (t->parent() != p.parent) {
+        Unwatch(p);
+        Watch(p);
+        p.parent = t->parent();
+        if (!p.attachPending) attachList_.push_back(slot);
+        p.attachPending = true;
+    }
+    int layer = c->gameObject()->layer();
+    if (layer != p.layer || c->isTrigger != p.isTrigger) {
+        p.layer = layer;
+        p.isTrigger = c->isTrigger;
+        p.flagsChanged = true;
+        tree_.SetLayerBits(p.leaf, 1u << layer);
+        if (!p.needsQuery) queryList_.push_back(slot);
+        p.needsQuery = true;
+        if (p.body >= 0) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;
+        else UpdateStaticObject(slot);
+    }
+    Pose pose;
+    ReadPose(t, pose);
+    float params[7] = {c->center.x, c->center.y, c->center.z};
+    c->ShapeParameters(params + 3);
+    bool poseChanged = !SamePose(pose.position, pose.rotation, pose.scale, p.pose.position, p.pose.rotation, p.pose.scale);
+    bool paramsChanged = !std::equal(params, params + 7, p.params);
+    if (!poseChanged && !paramsChanged) return false;
+    bool meshChanged = p.shape.kind == ShapeKind::Mesh && params[3] != p.params[3];
+    p.pose = pose;
+    std::copy(params, params + 7, p.params);
+    if (meshChanged) CreateMesh(p);
+    RefreshShape(p, true);
+    p.moved = true;
+    if (p.body >= 0 && paramsChanged) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;
+    if (p.object >= 0) {
+        if (paramsChanged) UpdateStaticObject(slot);
+        else backend_->SetPose(p.object, pose.position, pose.rotation);
+    }
+    return true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i].collider) SyncCollider(static_cast<int>(i));
+    syncedChanges_ = transformChanges_;
+}
+
+void PhysicsWorld::SyncIfChanged() {
+    if (transformChanges_ != syncedChanges_) SyncTransforms();
+}
+
+// ---- which body a collider belongs to ------------------------------------------------------
+
+int PhysicsWorld::FindBodySlot(const Transform* t) const {
+    for (; t; t = t->parent())
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                if (rb->slot_ >= 0 && !rb->destroyed()) return rb->slot_;
+    return -1;
+}
+
+void PhysicsWorld::ResolveAttachment(int slot) {
+    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+    if (!p.collider) return;
+    p.attachPending = false;
+    SetAttachment(slot, FindBodySlot(p.collider->transform()));
+}
+
+void PhysicsWorld::SetAttachment(int slot, int body) {
+    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+    if (p.body != body) {
+        if (p.body >= 0) {
+            BodyProxy& old = bodies_[static_cast<size_t>(p.body)];
+            std::erase(old.colliders, slot);
+            old.shapeDirty = true;
+        }
+        if (body >= 0) {
+            BodyProxy& b = bodies_[static_cast<size_t>(body)];
+            b.colliders.push_back(slot);
+            b.shapeDirty = true;
+        }
+        p.body = body;
+        p.flagsChanged = true;
+        if (!p.needsQuery) queryList_.push_back(slot);
+        p.needsQuery = true;
+    }
+    UpdateStaticObject(slot);
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) const {
+    if (c.slot_ < 0) return nullptr;
+    const ColliderProxy& p = colliders_[static_cast<size_t>(c.slot_)];
+    int body = p.attachPending ? FindBodySlot(c.transform()) : p.body;
+    return body >= 0 ? bodies_[static_cast<size_t>(body)].body : nullptr;
+}
+
+// A solid collider without a body is a fixed shape of the simulation.
+void PhysicsWorld::UpdateStaticObject(int slot) {
+    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+    if (p.object >= 0) {
+        backend_->DestroyObject(p.object);
+        p.object = -1;
+    }
+    if (p.isTrigger || p.body >= 0 || p.attachPending) return;
+    if (p.shape.kind == ShapeKind::Mesh && p.shape.mesh < 0) return;
+    BodyPart part = PartFromShape(p.shape, p.pose.position, p.pose.rotation);
+    part.collider = slot;
+    ObjectDesc desc;
+    desc.parts = &part;
+    desc.partCount = 1;
+    desc.position = p.pose.position;
+    desc.rotation = p.pose.rotation;
+    desc.motion = Motion::Static;
+    desc.layer = p.layer;
+    p.object = backend_->CreateObject(desc);
+}
+
+// ---- the step -------------------------------------------------------------------------------
+
+void PhysicsWorld::OnPhysicsStep(float dt) {
+    ++step_;
+    const PhysicsSettings& settings = PhysicsSettings::Get();
+    settingsChanged_ = settings.version() != settingsVersion_;
+    if (settingsChanged_) {
+        settingsVersion_ = settings.version();
+        for (int i = 0; i < 32; ++i) layerRows_[i] = settings.InteractMask(i);
+        backend_->SetGravity(settings.gravity);
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i].collider && !colliders_[i].needsQuery) {
+                colliders_[i].needsQuery = true;
+                queryList_.push_back(static_cast<int>(i));
+            }
+    }
+    SyncTransforms();
+    for (size_t i = 0; i < attachList_.size(); ++i) ResolveAttachment(attachList_[i]);
+    attachList_.clear();
+    SyncBodies(dt);
+    SyncJoints();
+    if (dynamicCount_ > 0) {
+        MirrorNearDynamicBodies();
+        backend_->Step(dt);
+        WriteBack();
+        CollectCollisions();
+    } else if (!previousContacts_.empty()) {
+        previousContacts_.clear();
+        previousContactIndex_.Clear();
+    }
+    FindNewPairs();
+    UpdatePairs();
+    ClearStepFlags();
+    Deliver();
+}
+
+void PhysicsWorld::ClearStepFlags() {
+    for (ColliderProxy& p : colliders_) p.moved = p.flagsChanged = false;
+    settingsChanged_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/AabbTree.h"
+#include "platform/physics/PairIndex.h"
+#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+class CharacterJoint;
+class Transform;
+class GameObject;
+
+// The physics of one scene: every enabled collider, body and joint on an active object. Each
+// physics step it brings colliders in line with their transforms, simulates the dynamic bodies,
+// writes their poses back, finds which trigger volumes overlap what, and then delivers the trigger
+// and collision reports, never during the simulation itself.
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void OnPhysicsStep(float dt) override;
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit& hit);
+    int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results);
+    // Brings every collider in line with its transform; queries do this themselves when needed.
+    void SyncTransforms();
+
+    // Called by the components as they are enabled and disabled.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+
+    Rigidbody* AttachedBody(const Collider& c) const;
+    size_t colliderCount() const { return liveColliders_; }
+    size_t pairCount() const { return pairs_.size(); }
+    int stepCount() const { return static_cast<int>(step_); }
+
+private:
+    enum ReportKind : uint8_t { Enter = 1, Stay = 2, Exit = 4, CollisionEnter = 8 };
+    static constexpr int kMaxWatched = 8;
+
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale{1, 1, 1};
+    };
+    struct ColliderProxy {
+        Collider* collider = nullptr;
+        uint32_t epoch = 0;
+        int leaf = -1;
+        int body = -1;           // attached body slot
+        int object = -1;         // backend object of a solid collider without a body
+        int mesh = -1;           // backend mesh of a mesh collider
+        int layer = 0;
+        bool isTrigger = false;
+        bool moved = false, needsQuery = false, flagsChanged = false, attachPending = false;
+        uint8_t listen = 0;
+        size_t listenComponents = 0;
+        Pose pose;
+        float params[7] = {};
+        Transform* parent = nullptr;
+        Transform* watched[kMaxWatched] = {};
+        int watchedCount = 0;
+        physics_detail::WorldShape shape;
+        physics_detail::Aabb bounds;
+    };
+    struct BodyProxy {
+        Rigidbody* body = nullptr;
+        uint32_t epoch = 0;
+        int object = -1;             // backend object while dynamic or mirrored
+        uint32_t generation = 0;     // bumped whenever `object` is rebuilt
+        bool dynamic = false, mirrored = false, shapeDirty = true;
+        int depth = 0;
+        uint64_t mirrorStep = 0;
+        Pose pose;
+        Vector3 velocity, angularVelocity;   // as last given to or read from the backend
+        Vector3 impactVelocity;              // before the step, for collision reports
+        float mass = 1, drag = 0, angularDrag = 0;
+        bool useGravity = true;
+        std::vector<int> colliders;
+    };
+    struct JointProxy {
+        CharacterJoint* joint = nullptr;
+        uint32_t epoch = 0;
+        int backendJoint = -1;
+        int bodyA = -1, bodyB = -1;
+        uint32_t generationA = 0, generationB = 0;
+        bool framesKnown = false, toWorld = false;
+        Vector3 positionA, positionB;
+        Quaternion rotationA, rotationB;
+    };
+    struct Pair {
+        uint32_t a = 0, b = 0, epochA = 0, epochB = 0;
+        bool touching = false, fresh = true;
+    };
+    struct Report {
+        uint32_t receiver = 0, receiverEpoch = 0;
+        ObjectId other;
+        ReportKind kind = Enter;
+        int contact = -1;   // index into collisions_ for collision reports
+    };
+    struct ContactRecord {
+        uint32_t a = 0, b = 0, epochA = 0, epochB = 0;
+    };
+    struct CollisionInfo {
+        Vector3 point, normal, relativeVelocity;
+    };
+
+    // Registration and transforms (PhysicsWorld.cpp).
+    int AllocateCollider();
+    void ReadPose(const Transform* t, Pose& out) const;
+    void Watch(ColliderProxy& p);
+    void Unwatch(ColliderProxy& p);
+    bool SyncCollider(int slot);
+    void SyncIfChanged();
+    void RefreshShape(ColliderProxy& p, bool keepLeaf);
+    void DropCollider(int slot);
+    void ResolveAttachment(int slot);
+    int FindBodySlot(const Transform* t) const;
+    void SetAttachment(int slot, int body);
+    void UpdateStaticObject(int slot);
+    void CreateMesh(ColliderProxy& p);
+
+    // Bodies, mirrors, joints (PhysicsBodies.cpp).
+    void SyncBodies(float dt);
+    void SyncBody(int slot, float dt);
+    void RebuildBody(int slot, physics_detail::Motion motion);
+    void ReleaseBodyObject(BodyProxy& b);
+    void FillParts(const BodyProxy& b);
+    void MirrorNearDynamicBodies();
+    void WriteBack();
+    void SyncJoints();
+    void SyncJoint(JointProxy& j);
+    void ReleaseJoint(JointProxy& j);
+    void DropBody(int slot);
+
+    // Trigger pairs and reports (PhysicsPairs.cpp).
+    void FindNewPairs();
+    void UpdatePairs();
+    bool PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const;
+    bool ShapesOverlap(const physics_detail::WorldShape& a, const physics_detail::WorldShape& b);
+    void RemovePair(size_t index);
+    void QueueReport(uint32_t receiver, uint32_t other, ReportKind kind, int contact = -1);
+    uint8_t ListenMask(ColliderProxy& p);
+    void CollectCollisions();
+    void Deliver();
+    void DeliverOne(const Report& r);
+    void ClearStepFlags();
+
+    Scene& scene_;
+    std::unique_ptr<physics_detail::PhysicsBackend> backend_;
+    physics_detail::AabbTree tree_;
+    std::vector<ColliderProxy> colliders_;
+    std::vector<int> freeColliders_;
+    std::vector<BodyProxy> bodies_;
+    std::vector<int> freeBodies_;
+    std::vector<JointProxy> joints_;
+    std::vector<int> freeJoints_;
+    std::vector<int> dynamicOrder_;   // dynamic bodies, parents before children
+    bool dynamicOrderDirty_ = true;
+    std::vector<int> queryList_;      // colliders that need a pair search this step
+    std::vector<int> attachList_;     // colliders whose body must be looked up again
+    std::vector<Pair> pairs_;
+    physics_detail::PairIndex pairIndex_;
+    std::vector<Report> reports_;
+    std::vector<Report> delivering_;
+    std::vector<physics_detail::ContactPoint> contacts_;
+    std::vector<ContactRecord> contactRecords_, previousContacts_;
+    physics_detail::PairIndex contactIndex_, previousContactIndex_;
+    std::vector<CollisionInfo> collisions_;
+    std::vector<physics_detail::BodyPart> parts_;
+    std::vector<int> found_;
+    uint32_t layerRows_[32] = {};
+    uint64_t settingsVersion_ = 0;
+    uint64_t transformChanges_ = 0, syncedChanges_ = ~uint64_t(0);
+    uint64_t step_ = 0;
+    size_t liveColliders_ = 0;
+    int dynamicCount_ = 0;
+    bool settingsChanged_ = false;
+};
+
+}  // namespace platform
