@@ -1,6 +1,8 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/content/Reflection.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 
@@ -8,6 +10,8 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> ne
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
     ++meshVersion_;
+    if (Scene* s = scene())
+        if (PhysicsWorld* w = s->FindSystem<PhysicsWorld>()) w->RefreshCollider(*this);
 }
 
 physics_detail::WorldShape MeshCollider::WorldShapeAt(const Vector3& position, const Quaternion& rotation,

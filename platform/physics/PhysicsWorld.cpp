@@ -236,6 +236,10 @@ bool PhysicsWorld::SyncCollider(int slot) {
     return true;
 }
 
+void PhysicsWorld::RefreshCollider(Collider& c) {
+    if (c.slot_ >= 0) SyncCollider(c.slot_);
+}
+
 void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].collider) SyncCollider(static_cast<int>(i));

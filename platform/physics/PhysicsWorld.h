@@ -41,6 +41,8 @@ public:
     void RemoveBody(Rigidbody& b);
     void AddJoint(CharacterJoint& j);
     void RemoveJoint(CharacterJoint& j);
+    // Takes a collider's new size or mesh at once instead of at the next step.
+    void RefreshCollider(Collider& c);
 
     Rigidbody* AttachedBody(const Collider& c) const;
     size_t colliderCount() const { return liveColliders_; }
