@@ -395,14 +395,22 @@ void Scene::AttachRoot(Transform* t) { roots_.push_back(t); }
 void Scene::DetachRoot(Transform* t) { std::erase(roots_, t); }
 
 void Scene::Clear() {
-    for (Transform* r : std::vector<Transform*>(roots_)) Destroy(r->gameObject());
+    std::vector<Transform*> roots;
+    roots.swap(roots_);
+    for (Transform* r : roots) Destroy(r->gameObject());
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
-    for (Transform* r : std::vector<Transform*>(roots_)) DestroyNow(r->gameObject());
+    // Emptied first, so that unlisting each object is cheap: a big scene unloads in linear time.
+    ClearLists();
+    for (Transform* r : roots) DestroyNow(r->gameObject());
     coroutines_->Clear();
     invokes_->Clear();
     objects_.clear();
     roots_.clear();
+    ClearLists();
+}
+
+void Scene::ClearLists() {
     pending_.clear();
     awaitingWake_.clear();
     notStarted_.clear();

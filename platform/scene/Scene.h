@@ -112,6 +112,7 @@ private:
     void ReleaseObject(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Unlist(Component* c);
+    void ClearLists();
     void MergePending();
     void AttachRoot(Transform* t);
     void DetachRoot(Transform* t);
