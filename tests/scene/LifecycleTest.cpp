@@ -32,7 +32,6 @@ public:
 
 using Calls = std::vector<std::string>;
 const std::vector<std::string_view> kActivation = {"Awake", "OnEnable", "OnDisable", "OnDestroy"};
-const std::vector<std::string_view> kPerFrame = {"Start", "FixedUpdate", "Update", "LateUpdate"};
 
 class Lifecycle : public SceneFixture {
 protected:
@@ -276,6 +275,27 @@ TEST_F(Lifecycle, NeverAwokenObjectIsDestroyedQuietly) {
     Tick();
     EXPECT_EQ(Calls{}, TakeCalls());
     EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, SceneUnloadDisablesAndDestroysEverything) {
+    Spy* a = Spawn<Spy>("A");
+    Spy* b = Spawn<Spy>("B", a->gameObject());
+    GameObject* sleeper = Make("Z");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Spy>();
+    Ref<Spy> aRef = a, bRef = b;
+    Tick();
+    TakeCalls();
+    scene().Clear();
+    EXPECT_EQ((Calls{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"}), TakeCalls());
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(bRef);
+    EXPECT_TRUE(scene().roots().empty());
+    EXPECT_EQ(0u, scene().objectCount());
+    Spawn<Spy>("C");
+    Tick();
+    EXPECT_EQ((Calls{"C.Awake", "C.OnEnable", "C.Start", "C.Update"}), TakeCalls({"Awake", "OnEnable", "Start", "Update"}))
+        << "the emptied scene runs new objects as usual";
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
