@@ -21,12 +21,11 @@ void AabbTree::Free(int n) {
     freeList_ = n;
 }
 
-int AabbTree::Insert(const Aabb& box, uint32_t item, uint32_t layerBits) {
+int AabbTree::Insert(const Aabb& box, uint32_t item) {
     int leaf = Allocate();
     Node& n = N(leaf);
     n.box = box;
     n.item = item;
-    n.layers = layerBits;
     InsertLeaf(leaf);
     ++leaves_;
     return leaf;
@@ -44,18 +43,12 @@ void AabbTree::Move(int leaf, const Aabb& box) {
     InsertLeaf(leaf);
 }
 
-void AabbTree::SetLayerBits(int leaf, uint32_t layerBits) {
-    N(leaf).layers = layerBits;
-    for (int p = N(leaf).parent; p >= 0; p = N(p).parent) N(p).layers = N(N(p).child1).layers | N(N(p).child2).layers;
-}
-
 void AabbTree::Refit(int n) {
     Node& node = N(n);
     const Node& a = N(node.child1);
     const Node& b = N(node.child2);
     node.box = Aabb::Union(a.box, b.box);
     node.height = 1 + std::max(a.height, b.height);
-    node.layers = a.layers | b.layers;
 }
 
 void AabbTree::InsertLeaf(int leaf) {

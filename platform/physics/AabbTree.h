@@ -7,28 +7,27 @@
 namespace platform::physics_detail {
 
 // A balanced tree of enlarged boxes, one leaf per collider. A moving collider is re-inserted only
-// when it leaves its enlarged box. Each node also keeps the layers below it, so a query with a layer
-// mask skips whole branches.
+// when it leaves its enlarged box.
 class AabbTree {
 public:
-    int Insert(const Aabb& box, uint32_t item, uint32_t layerBits);
+    int Insert(const Aabb& box, uint32_t item);
     void Remove(int leaf);
     void Move(int leaf, const Aabb& box);
-    void SetLayerBits(int leaf, uint32_t layerBits);
     const Aabb& Box(int leaf) const { return nodes_[static_cast<size_t>(leaf)].box; }
     int leafCount() const { return leaves_; }
 
-    // Calls f(item) for every leaf whose box overlaps `box` and whose layers meet `mask`.
-    template <class F> void Query(const Aabb& box, uint32_t mask, F&& f) const;
-    // Walks leaves whose boxes the segment o + d * t, 0 <= t <= maxT, crosses; f(item, maxT) returns
-    // the new reach (smaller after a hit), so later branches are cut short.
-    template <class F> void RayCast(const Vector3& o, const Vector3& d, float maxT, uint32_t mask, F&& f) const;
+    // Calls f(item) for every leaf whose box overlaps `box`.
+    template <class F> void Query(const Aabb& box, F&& f) const;
+    // Walks leaves whose boxes the segment o + d * t, 0 <= t <= maxT, crosses, nearest first;
+    // f(item, maxT) returns the new reach (smaller after a hit), so later branches are cut short.
+    // Returns the final reach.
+    template <class F> float RayCast(const Vector3& o, const Vector3& d, float maxT, F&& f) const;
 
 private:
     struct Node {
         Aabb box;
         int parent = -1, child1 = -1, child2 = -1, height = 0;
-        uint32_t item = 0, layers = 0;
+        uint32_t item = 0;
         bool IsLeaf() const { return child1 < 0; }
     };
     static constexpr int kStack = 256;
@@ -47,14 +46,14 @@ private:
     int root_ = -1, freeList_ = -1, leaves_ = 0;
 };
 
-template <class F> void AabbTree::Query(const Aabb& box, uint32_t mask, F&& f) const {
+template <class F> void AabbTree::Query(const Aabb& box, F&& f) const {
     if (root_ < 0) return;
     int stack[kStack];
     int top = 0;
     stack[top++] = root_;
     while (top > 0) {
         const Node& n = N(stack[--top]);
-        if (!(n.layers & mask) || !n.box.Overlaps(box)) continue;
+        if (!n.box.Overlaps(box)) continue;
         if (n.IsLeaf()) {
             f(n.item);
         } else if (top + 2 <= kStack) {
@@ -68,23 +67,22 @@ namespace tree_detail {
 // Entry distance of the segment into a box, or a negative value when it misses.
 inline float SlabEntry(const Aabb& b, const Vector3& o, const Vector3& inv, float maxT) {
     float t1 = (b.min.x - o.x) * inv.x, t2 = (b.max.x - o.x) * inv.x;
-    float lo = std::fmin(t1, t2), hi = std::fmax(t1, t2);
+    float lo = Min(t1, t2), hi = Max(t1, t2);
     t1 = (b.min.y - o.y) * inv.y;
     t2 = (b.max.y - o.y) * inv.y;
-    lo = std::fmax(lo, std::fmin(t1, t2));
-    hi = std::fmin(hi, std::fmax(t1, t2));
+    lo = Max(lo, Min(t1, t2));
+    hi = Min(hi, Max(t1, t2));
     t1 = (b.min.z - o.z) * inv.z;
     t2 = (b.max.z - o.z) * inv.z;
-    lo = std::fmax(lo, std::fmin(t1, t2));
-    hi = std::fmin(hi, std::fmax(t1, t2));
-    lo = std::fmax(lo, 0.0f);
+    lo = Max(lo, Min(t1, t2));
+    hi = Min(hi, Max(t1, t2));
+    lo = Max(lo, 0.0f);
     return (lo <= hi && lo <= maxT) ? lo : -1.0f;
 }
 }  // namespace tree_detail
 
-template <class F>
-void AabbTree::RayCast(const Vector3& o, const Vector3& d, float maxT, uint32_t mask, F&& f) const {
-    if (root_ < 0) return;
+template <class F> float AabbTree::RayCast(const Vector3& o, const Vector3& d, float maxT, F&& f) const {
+    if (root_ < 0) return maxT;
     // Infinite reciprocals for axis-parallel rays are what the slab test wants; NaNs are avoided
     // by nudging exact zeros.
     auto recip = [](float v) { return 1.0f / (v == 0.0f ? 1e-30f : v); };
@@ -93,14 +91,13 @@ void AabbTree::RayCast(const Vector3& o, const Vector3& d, float maxT, uint32_t 
     float entry[kStack];
     int top = 0;
     float t0 = tree_detail::SlabEntry(N(root_).box, o, inv, maxT);
-    if (t0 < 0) return;
+    if (t0 < 0) return maxT;
     stack[top] = root_;
     entry[top++] = t0;
     while (top > 0) {
         --top;
         if (entry[top] > maxT) continue;
         const Node& n = N(stack[top]);
-        if (!(n.layers & mask)) continue;
         if (n.IsLeaf()) {
             maxT = f(n.item, maxT);
             continue;
@@ -115,6 +112,7 @@ void AabbTree::RayCast(const Vector3& o, const Vector3& d, float maxT, uint32_t 
         if (e1 >= 0 && top < kStack) stack[top] = c1, entry[top++] = e1;
         if (e2 >= 0 && top < kStack) stack[top] = c2, entry[top++] = e2;
     }
+    return maxT;
 }
 
 }  // namespace platform::physics_detail

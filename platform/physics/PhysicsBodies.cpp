@@ -267,7 +267,7 @@ void PhysicsWorld::MirrorNearDynamicBodies() {
         for (int c : b.colliders) region = Aabb::Union(region, colliders_[static_cast<size_t>(c)].bounds);
         region = region.Grown(0.5f + b.velocity.magnitude() * 0.1f);
         int layer = b.body->gameObject()->layer();
-        tree_.Query(region, layerRows_[layer & 31], [&](uint32_t item) {
+        QueryLayers(region, layerRows_[layer & 31], [&](uint32_t item) {
             const ColliderProxy& p = colliders_[item];
             if (p.isTrigger || p.body < 0 || p.body == static_cast<int>(i)) return;
             BodyProxy& other = bodies_[static_cast<size_t>(p.body)];

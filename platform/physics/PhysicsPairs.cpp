@@ -30,7 +30,7 @@ void PhysicsWorld::FindNewPairs() {
         if (!p.collider || !p.needsQuery) continue;
         p.needsQuery = false;
         uint32_t self = static_cast<uint32_t>(slot);
-        tree_.Query(tree_.Box(p.leaf), layerRows_[p.layer], [&](uint32_t other) {
+        QueryLayers(p.fat, layerRows_[p.layer], [&](uint32_t other) {
             if (other == self) return;
             const ColliderProxy& o = colliders_[other];
             if (!PairAllowed(p, o)) return;
@@ -76,7 +76,7 @@ void PhysicsWorld::UpdatePairs() {
             RemovePair(i);
             continue;
         }
-        bool near = tree_.Box(A.leaf).Overlaps(tree_.Box(B.leaf));
+        bool near = A.fat.Overlaps(B.fat);
         bool touching = e.touching;
         if (!near) {
             touching = false;
@@ -102,6 +102,8 @@ void PhysicsWorld::UpdatePairs() {
 
 // Which reports anyone on the collider's object (and, for collisions, its body's object) listens to.
 uint8_t PhysicsWorld::ListenMask(ColliderProxy& p) {
+    if (p.listenStep == step_) return p.listen;
+    p.listenStep = step_;
     GameObject* go = p.collider->gameObject();
     GameObject* bodyObject = p.body >= 0 ? bodies_[static_cast<size_t>(p.body)].body->gameObject() : go;
     size_t count = go->components().size() + (bodyObject != go ? bodyObject->components().size() << 16 : 0);

@@ -32,7 +32,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     float reach = std::fmin(maxDistance, kFarthest);
     int best = -1;
     RayHitInfo bestHit;
-    tree_.RayCast(origin, d, reach, static_cast<uint32_t>(layerMask), [&](uint32_t item, float maxT) {
+    RayCastLayers(origin, d, reach, static_cast<uint32_t>(layerMask), [&](uint32_t item, float maxT) {
         const ColliderProxy& p = colliders_[item];
         if (!p.collider || p.collider->destroyed()) return maxT;
         RayHitInfo h;
@@ -83,7 +83,7 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMa
     sphere.center = center;
     sphere.radius = std::fabs(radius);
     Aabb box = BoundsOf(sphere);
-    tree_.Query(box, static_cast<uint32_t>(layerMask), [&](uint32_t item) {
+    QueryLayers(box, static_cast<uint32_t>(layerMask), [&](uint32_t item) {
         const ColliderProxy& p = colliders_[item];
         if (!p.collider || p.collider->destroyed() || !p.bounds.Overlaps(box)) return;
         if (ShapesOverlap(sphere, p.shape)) results.push_back(p.collider);

@@ -131,7 +131,7 @@ void PhysicsWorld::DropCollider(int slot) {
     if (!p.collider) return;
     p.collider->slot_ = -1;
     if (auto* mesh = dynamic_cast<MeshCollider*>(p.collider)) mesh->meshHandle_ = -1;
-    tree_.Remove(p.leaf);
+    RemoveLeaf(p);
     Unwatch(p);
     if (p.object >= 0) backend_->DestroyObject(p.object);
     if (p.mesh >= 0) backend_->DestroyMesh(p.mesh);
@@ -170,17 +170,31 @@ void PhysicsWorld::CreateMesh(ColliderProxy& p) {
     mesh->localBounds_ = local;
 }
 
+void PhysicsWorld::InsertLeaf(ColliderProxy& p, const Aabb& fat) {
+    p.tree = p.layer & 31;
+    p.fat = fat;
+    p.leaf = trees_[p.tree].Insert(fat, static_cast<uint32_t>(p.collider->slot_));
+    occupied_ |= 1u << p.tree;
+}
+
+void PhysicsWorld::RemoveLeaf(ColliderProxy& p) {
+    AabbTree& t = trees_[p.tree];
+    t.Remove(p.leaf);
+    p.leaf = -1;
+    if (t.leafCount() == 0) occupied_ &= ~(1u << p.tree);
+}
+
 void PhysicsWorld::RefreshShape(ColliderProxy& p, bool keepLeaf) {
     Vector3 oldCenter = (p.bounds.min + p.bounds.max) * 0.5f;
     p.shape = p.collider->WorldShapeAt(p.pose.position, p.pose.rotation, p.pose.scale);
     p.bounds = BoundsOf(p.shape);
-    uint32_t layerBit = 1u << p.layer;
     if (!keepLeaf) {
-        p.leaf = tree_.Insert(FatBox(p.bounds, {}), static_cast<uint32_t>(p.collider->slot_), layerBit);
+        InsertLeaf(p, FatBox(p.bounds, {}));
         return;
     }
-    if (!tree_.Box(p.leaf).Contains(p.bounds)) {
-        tree_.Move(p.leaf, FatBox(p.bounds, (p.bounds.min + p.bounds.max) * 0.5f - oldCenter));
+    if (!p.fat.Contains(p.bounds)) {
+        p.fat = FatBox(p.bounds, (p.bounds.min + p.bounds.max) * 0.5f - oldCenter);
+        trees_[p.tree].Move(p.leaf, p.fat);
         if (!p.needsQuery) {
             p.needsQuery = true;
             queryList_.push_back(p.collider->slot_);
@@ -209,7 +223,10 @@ bool PhysicsWorld::SyncCollider(int slot) {
         p.layer = layer;
         p.isTrigger = c->isTrigger;
         p.flagsChanged = true;
-        tree_.SetLayerBits(p.leaf, 1u << layer);
+        if ((layer & 31) != p.tree) {
+            RemoveLeaf(p);
+            InsertLeaf(p, p.fat);
+        }
         if (!p.needsQuery) queryList_.push_back(slot);
         p.needsQuery = true;
         if (p.body >= 0) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;

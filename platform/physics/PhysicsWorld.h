@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,6 +63,7 @@ private:
         Collider* collider = nullptr;
         uint32_t epoch = 0;
         int leaf = -1;
+        int tree = 0;            // the layer whose tree holds the leaf
         int body = -1;           // attached body slot
         int object = -1;         // backend object of a solid collider without a body
         int mesh = -1;           // backend mesh of a mesh collider
@@ -70,13 +72,15 @@ private:
         bool moved = false, needsQuery = false, flagsChanged = false, attachPending = false;
         uint8_t listen = 0;
         size_t listenComponents = 0;
+        uint64_t listenStep = 0;   // the step that last checked `listen`
         Pose pose;
         float params[7] = {};
         Transform* parent = nullptr;
         Transform* watched[kMaxWatched] = {};
         int watchedCount = 0;
-        physics_detail::WorldShape shape;
+        physics_detail::Aabb fat;      // the leaf's box
         physics_detail::Aabb bounds;
+        physics_detail::WorldShape shape;
     };
     struct BodyProxy {
         Rigidbody* body = nullptr;
@@ -134,6 +138,17 @@ private:
     void SetAttachment(int slot, int body);
     void UpdateStaticObject(int slot);
     void CreateMesh(ColliderProxy& p);
+    void InsertLeaf(ColliderProxy& p, const physics_detail::Aabb& fat);
+    void RemoveLeaf(ColliderProxy& p);
+    // One tree per layer, so a layer mask picks whole trees and never walks the others.
+    template <class F> void QueryLayers(const physics_detail::Aabb& box, uint32_t mask, F&& f) const {
+        for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1) trees_[std::countr_zero(bits)].Query(box, f);
+    }
+    template <class F> float RayCastLayers(const Vector3& o, const Vector3& d, float maxT, uint32_t mask, F&& f) const {
+        for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1)
+            maxT = trees_[std::countr_zero(bits)].RayCast(o, d, maxT, f);
+        return maxT;
+    }
 
     // Bodies, mirrors, joints (PhysicsBodies.cpp).
     void SyncBodies(float dt);
@@ -163,7 +178,8 @@ private:
 
     Scene& scene_;
     std::unique_ptr<physics_detail::PhysicsBackend> backend_;
-    physics_detail::AabbTree tree_;
+    physics_detail::AabbTree trees_[32];
+    uint32_t occupied_ = 0;   // layers whose trees hold leaves
     std::vector<ColliderProxy> colliders_;
     std::vector<int> freeColliders_;
     std::vector<BodyProxy> bodies_;

@@ -7,6 +7,10 @@
 
 namespace platform::physics_detail {
 
+// Branch-free min and max without the NaN rules of std::fmin, which the compiler will not inline.
+inline float Min(float a, float b) { return a < b ? a : b; }
+inline float Max(float a, float b) { return a > b ? a : b; }
+
 struct Aabb {
     Vector3 min, max;
 
@@ -24,8 +28,8 @@ struct Aabb {
         return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
     }
     static Aabb Union(const Aabb& a, const Aabb& b) {
-        return {{std::fmin(a.min.x, b.min.x), std::fmin(a.min.y, b.min.y), std::fmin(a.min.z, b.min.z)},
-                {std::fmax(a.max.x, b.max.x), std::fmax(a.max.y, b.max.y), std::fmax(a.max.z, b.max.z)}};
+        return {{Min(a.min.x, b.min.x), Min(a.min.y, b.min.y), Min(a.min.z, b.min.z)},
+                {Max(a.max.x, b.max.x), Max(a.max.y, b.max.y), Max(a.max.z, b.max.z)}};
     }
 };
 
