@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+
+// Registers the camera effects: CameraShake and OffScreenIndicator.
+void RegisterFxModule();
+
+}  // namespace platform
