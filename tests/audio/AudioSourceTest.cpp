@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "AudioFixture.h"
 
 namespace platform::audiotest {
@@ -157,6 +160,32 @@ TEST_F(AudioSourceTest, UnloadingTheSceneSilencesItsSounds) {
     scene.reset();
     EXPECT_EQ(Mix(8)[0], 0.0f);
     EXPECT_EQ(AudioOutput::Main().playingVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, TheDeviceMixesOnItsOwnThreadWhileTheGamePlaysAndStopsSounds) {
+    std::atomic<bool> running{true};
+    std::thread device([&] {
+        std::vector<float> buffer(2 * 256);
+        while (running.load()) AudioOutput::Main().Mix(buffer.data(), 256, 44100);
+    });
+    AudioSource* music = MakeSource(ConstantClip(0.1f, 0.5f), "Music");
+    music->loop = true;
+    music->Play();
+    AudioSource* guns = MakeSource(nullptr);
+    for (int frame = 0; frame < 300; ++frame) {
+        guns->PlayOneShot(ConstantClip(0.05f, 0.02f * static_cast<float>(frame % 7 + 1)));
+        music->volume = 0.5f + 0.5f * static_cast<float>(frame % 2);
+        if (frame % 50 == 0) AudioMixer::Main()->SetFloat("SFX", -static_cast<float>(frame % 20));
+        if (frame % 97 == 0) guns->Stop();
+        Frames(1);
+    }
+    music->Stop();
+    guns->Stop();
+    running.store(false);
+    device.join();
+    EXPECT_EQ(Mix(16)[0], 0.0f);
+    EXPECT_EQ(AudioOutput::Main().playingVoices(), 0);
+    EXPECT_EQ(AudioOutput::Main().droppedCommands(), 0);
 }
 
 }  // namespace
