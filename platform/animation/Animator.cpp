@@ -49,6 +49,7 @@ bool Animator::Ready() {
     if (controller != running_) {
         running_ = controller;
         if (running_) Restart();
+        else UpdateMirrors();
     }
     return running_ && !running_->states.empty();
 }
