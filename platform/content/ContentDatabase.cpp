@@ -267,7 +267,7 @@ void NodeLoader::ResolveAll() {
         }
         if (!p.type->assign(p.slot, target))
             Error(p.path, "\"" + p.reference + "\" has no " +
-                              (p.type->target ? p.type->target->name : std::string("matching")) + " component");
+                              (p.type->targetName ? p.type->targetName() : std::string("matching")) + " component");
     }
     pending_.clear();
 }

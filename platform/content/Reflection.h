@@ -80,7 +80,8 @@ struct ValueType {
     // Structs.
     const StructInfo* structInfo = nullptr;
     // References: the referenced object (a GameObject or Component) and how to store one.
-    const TypeInfo* target = nullptr;   // null for a GameObject reference
+    // The referenced component type's name, asked only once types are registered.
+    std::function<std::string()> targetName;
     std::function<Object*(const void*)> referent;
     // Stores `o` (or, for a component reference, the right component on the object `o`).
     std::function<bool(void* slot, Object* o)> assign;
