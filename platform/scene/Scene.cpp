@@ -299,11 +299,13 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vector3& positi
 
 void Scene::Destroy(GameObject* go) {
     if (!go || go->destroyed_) return;
-    go->ForEachInTree([](GameObject& g) {
+    // Every object of the tree is queued: one moved out of it before the end of the frame
+    // still goes with the tree it was destroyed in.
+    go->ForEachInTree([this](GameObject& g) {
         g.destroyed_ = true;
         for (auto& c : g.components_) c->destroyed_ = true;
+        destroyQueue_.push_back(Ref<GameObject>(&g));
     });
-    destroyQueue_.push_back(go);
 }
 
 void Scene::Destroy(Component* c) {
@@ -322,9 +324,10 @@ void Scene::RunEndOfFrame() {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps) DestroyComponentNow(c);
-        std::vector<GameObject*> gos;
+        std::vector<Ref<GameObject>> gos;
         gos.swap(destroyQueue_);
-        for (GameObject* go : gos) DestroyNow(go);
+        for (const Ref<GameObject>& go : gos)
+            if (go) DestroyNow(go.get());
     }
 }
 

@@ -128,7 +128,7 @@ private:
     std::vector<Component*> awaitingWake_;  // added while the lifecycle was suspended
     std::vector<Component*> notStarted_;
     UpdateList fixedList_, updateList_, lateList_;
-    std::vector<GameObject*> destroyQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<CoroutineScheduler> coroutines_;
     std::unique_ptr<InvokeScheduler> invokes_;

@@ -251,6 +251,20 @@ TEST_F(Lifecycle, DestroyFromOutsideTheFrame) {
     EXPECT_EQ(0, a->transform()->childCount());
 }
 
+TEST_F(Lifecycle, ChildMovedOutOfADestroyedTreeStillGoesWithIt) {
+    GameObject* parent = Make("P");
+    Spy* child = Spawn<Spy>("C", parent);
+    GameObject* elsewhere = Make("E");
+    Ref<Spy> childRef = child;
+    TakeCalls();
+    Destroy(parent);
+    child->transform()->SetParent(elsewhere->transform());
+    Tick();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(0, elsewhere->transform()->childCount());
+    EXPECT_EQ((Calls{"C.OnDisable", "C.OnDestroy"}), TakeCalls(kActivation));
+}
+
 TEST_F(Lifecycle, DestroyAComponentKeepsItsObject) {
     Spy* spy = Spawn<Spy>("A");
     GameObject* go = spy->gameObject();
