@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "game/GameModule.h"
+#include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
@@ -16,6 +17,7 @@ void RegisterAllModules() {
     platform::RegisterPhysicsModule();
     platform::RegisterRenderModule();
     platform::RegisterAudioModule();
+    platform::RegisterAnimationModule();
     game::RegisterGameModule();
 }
 
