@@ -152,7 +152,7 @@ private:
 };
 
 // At most two shots every 15 steps (cooldowns of 8 and 7 steps), plus the first.
-inline int MaxShots(int units, int steps) { return steps > 0 ? units * (1 + (2 * (steps - 1) + 14) / 15) : 0; }
+inline int MaxShots(int units, int steps) { return steps > 0 ? units * (1 + 2 * steps / 15) : 0; }
 
 // Every rule a run of `frames` frames must satisfy; each broken rule is one line.
 inline std::vector<std::string> CheckPlausible(const BattleCounters& c, int enemies, int frames) {
