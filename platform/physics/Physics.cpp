@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 PhysicsWorld* ActiveWorld() {
     Scene* s = Scene::active();
-    return s ? s->FindSystem<PhysicsWorld>() : nullptr;
+    return s ? PhysicsWorld::Of(*s) : nullptr;
 }
 }  // namespace
 

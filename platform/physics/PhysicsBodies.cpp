@@ -267,9 +267,9 @@ void PhysicsWorld::MirrorNearDynamicBodies() {
         for (int c : b.colliders) region = Aabb::Union(region, colliders_[static_cast<size_t>(c)].bounds);
         region = region.Grown(0.5f + b.velocity.magnitude() * 0.1f);
         int layer = b.body->gameObject()->layer();
-        QueryLayers(region, layerRows_[layer & 31], [&](uint32_t item) {
+        Query(SpatialGrid::RangeOf(region), layerRows_[layer & 31], [&](uint32_t item) {
             const ColliderProxy& p = colliders_[item];
-            if (p.isTrigger || p.body < 0 || p.body == static_cast<int>(i)) return;
+            if (!p.bounds.Overlaps(region) || p.isTrigger || p.body < 0 || p.body == static_cast<int>(i)) return;
             BodyProxy& other = bodies_[static_cast<size_t>(p.body)];
             if (other.dynamic) return;
             other.mirrorStep = step_;

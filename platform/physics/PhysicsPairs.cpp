@@ -12,7 +12,7 @@ using namespace physics_detail;
 // ---- trigger pairs --------------------------------------------------------------------------
 
 bool PhysicsWorld::PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const {
-    if (!a.collider || !b.collider || !(a.isTrigger || b.isTrigger)) return false;
+    if (!a.alive || !b.alive || !(a.isTrigger || b.isTrigger)) return false;
     if (!((layerRows_[a.layer] >> b.layer) & 1u)) return false;
     return a.body < 0 || a.body != b.body;   // a body's own volumes do not report each other
 }
@@ -30,7 +30,7 @@ void PhysicsWorld::FindNewPairs() {
         if (!p.collider || !p.needsQuery) continue;
         p.needsQuery = false;
         uint32_t self = static_cast<uint32_t>(slot);
-        QueryLayers(p.fat, layerRows_[p.layer], [&](uint32_t other) {
+        Query(p.range, layerRows_[p.layer], [&](uint32_t other) {
             if (other == self) return;
             const ColliderProxy& o = colliders_[other];
             if (!PairAllowed(p, o)) return;
@@ -76,7 +76,7 @@ void PhysicsWorld::UpdatePairs() {
             RemovePair(i);
             continue;
         }
-        bool near = A.fat.Overlaps(B.fat);
+        bool near = A.range.Intersects(B.range);
         bool touching = e.touching;
         if (!near) {
             touching = false;

@@ -32,9 +32,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     float reach = std::fmin(maxDistance, kFarthest);
     int best = -1;
     RayHitInfo bestHit;
-    RayCastLayers(origin, d, reach, static_cast<uint32_t>(layerMask), [&](uint32_t item, float maxT) {
+    RayCastGrids(origin, d, reach, static_cast<uint32_t>(layerMask), [&](uint32_t item, float maxT) {
         const ColliderProxy& p = colliders_[item];
-        if (!p.collider || p.collider->destroyed()) return maxT;
+        if (!p.alive) return maxT;
         RayHitInfo h;
         bool ok = false;
         const WorldShape& s = p.shape;
@@ -62,7 +62,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                 break;
             }
         }
-        if (!ok || h.distance > maxT) return maxT;
+        if (!ok || h.distance > maxT || p.collider->destroyed()) return maxT;
         best = static_cast<int>(item);
         bestHit = h;
         return h.distance;
@@ -83,7 +83,7 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMa
     sphere.center = center;
     sphere.radius = std::fabs(radius);
     Aabb box = BoundsOf(sphere);
-    QueryLayers(box, static_cast<uint32_t>(layerMask), [&](uint32_t item) {
+    Query(SpatialGrid::RangeOf(box), static_cast<uint32_t>(layerMask), [&](uint32_t item) {
         const ColliderProxy& p = colliders_[item];
         if (!p.collider || p.collider->destroyed() || !p.bounds.Overlaps(box)) return;
         if (ShapesOverlap(sphere, p.shape)) results.push_back(p.collider);

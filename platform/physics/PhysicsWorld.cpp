@@ -16,23 +16,9 @@ using namespace physics_detail;
 
 namespace {
 
-// Room a leaf's box leaves around its collider, so small moves do not touch the tree.
-constexpr float kFatMargin = 0.4f;
-constexpr float kPrediction = 4.0f;
-
 bool SamePose(const Vector3& pa, const Quaternion& ra, const Vector3& sa, const Vector3& pb, const Quaternion& rb,
               const Vector3& sb) {
     return pa == pb && ra == rb && sa == sb;
-}
-
-Aabb FatBox(const Aabb& bounds, const Vector3& displacement) {
-    Aabb fat = bounds.Grown(kFatMargin);
-    Vector3 d = displacement * kPrediction;
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] < 0) fat.min[i] += d[i];
-        else fat.max[i] += d[i];
-    }
-    return fat;
 }
 
 }  // namespace
@@ -41,7 +27,17 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), backend_(CreateBulletB
     backend_->SetLayerMatrix(layerRows_);
 }
 
+PhysicsWorld::LastLookup PhysicsWorld::lastLookup_;
+
+PhysicsWorld* PhysicsWorld::Of(Scene& scene) {
+    if (lastLookup_.scene == &scene && lastLookup_.world) return lastLookup_.world;
+    PhysicsWorld* w = scene.FindSystem<PhysicsWorld>();
+    if (w) lastLookup_ = {&scene, w};
+    return w;
+}
+
 PhysicsWorld::~PhysicsWorld() {
+    if (lastLookup_.world == this) lastLookup_ = {};
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].collider) DropCollider(static_cast<int>(i));
     for (size_t i = 0; i < bodies_.size(); ++i)
@@ -104,6 +100,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     int slot = AllocateCollider();
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     p.collider = &c;
+    p.alive = true;
     c.slot_ = slot;
     p.layer = c.gameObject()->layer();
     p.isTrigger = c.isTrigger;
@@ -131,7 +128,7 @@ void PhysicsWorld::DropCollider(int slot) {
     if (!p.collider) return;
     p.collider->slot_ = -1;
     if (auto* mesh = dynamic_cast<MeshCollider*>(p.collider)) mesh->meshHandle_ = -1;
-    RemoveLeaf(p);
+    Unfile(p);
     Unwatch(p);
     if (p.object >= 0) backend_->DestroyObject(p.object);
     if (p.mesh >= 0) backend_->DestroyMesh(p.mesh);
@@ -170,35 +167,38 @@ void PhysicsWorld::CreateMesh(ColliderProxy& p) {
     mesh->localBounds_ = local;
 }
 
-void PhysicsWorld::InsertLeaf(ColliderProxy& p, const Aabb& fat) {
-    p.tree = p.layer & 31;
-    p.fat = fat;
-    p.leaf = trees_[p.tree].Insert(fat, static_cast<uint32_t>(p.collider->slot_));
-    occupied_ |= 1u << p.tree;
+void PhysicsWorld::File(ColliderProxy& p) {
+    p.gridLayer = static_cast<uint8_t>(p.layer & 31);
+    SpatialGrid& grid = grids_[p.gridLayer];
+    p.range = SpatialGrid::RangeOf(p.bounds);
+    grid.Insert(static_cast<uint32_t>(p.collider->slot_), p.range);
+    occupied_ |= 1u << p.gridLayer;
+    p.filed = true;
 }
 
-void PhysicsWorld::RemoveLeaf(ColliderProxy& p) {
-    AabbTree& t = trees_[p.tree];
-    t.Remove(p.leaf);
-    p.leaf = -1;
-    if (t.leafCount() == 0) occupied_ &= ~(1u << p.tree);
+void PhysicsWorld::Unfile(ColliderProxy& p) {
+    if (!p.filed) return;
+    SpatialGrid& grid = grids_[p.gridLayer];
+    grid.Remove(static_cast<uint32_t>(p.collider->slot_), p.range);
+    if (grid.empty()) occupied_ &= ~(1u << p.gridLayer);
+    p.filed = false;
 }
 
 void PhysicsWorld::RefreshShape(ColliderProxy& p, bool keepLeaf) {
-    Vector3 oldCenter = (p.bounds.min + p.bounds.max) * 0.5f;
     p.shape = p.collider->WorldShapeAt(p.pose.position, p.pose.rotation, p.pose.scale);
     p.bounds = BoundsOf(p.shape);
     if (!keepLeaf) {
-        InsertLeaf(p, FatBox(p.bounds, {}));
+        File(p);
         return;
     }
-    if (!p.fat.Contains(p.bounds)) {
-        p.fat = FatBox(p.bounds, (p.bounds.min + p.bounds.max) * 0.5f - oldCenter);
-        trees_[p.tree].Move(p.leaf, p.fat);
-        if (!p.needsQuery) {
-            p.needsQuery = true;
-            queryList_.push_back(p.collider->slot_);
-        }
+    SpatialGrid& grid = grids_[p.gridLayer];
+    CellRange range = SpatialGrid::RangeOf(p.bounds);
+    if (range == p.range) return;
+    grid.Move(static_cast<uint32_t>(p.collider->slot_), p.range, range);
+    p.range = range;
+    if (!p.needsQuery) {
+        p.needsQuery = true;
+        queryList_.push_back(p.collider->slot_);
     }
 }
 
@@ -223,10 +223,8 @@ bool PhysicsWorld::SyncCollider(int slot) {
         p.layer = layer;
         p.isTrigger = c->isTrigger;
         p.flagsChanged = true;
-        if ((layer & 31) != p.tree) {
-            RemoveLeaf(p);
-            InsertLeaf(p, p.fat);
-        }
+        Unfile(p);
+        File(p);
         if (!p.needsQuery) queryList_.push_back(slot);
         p.needsQuery = true;
         if (p.body >= 0) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;

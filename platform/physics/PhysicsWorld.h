@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/AabbTree.h"
 #include "platform/physics/PairIndex.h"
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/SpatialGrid.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 
@@ -29,6 +29,10 @@ public:
     ~PhysicsWorld() override;
 
     void OnPhysicsStep(float dt) override;
+
+    // The scene's world, or null. The last answer is remembered (and forgotten when that world
+    // goes): bullets ask thousands of times a step, and the scene's lookup hashes a type name.
+    static PhysicsWorld* Of(Scene& scene);
 
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit& hit);
     int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results);
@@ -59,18 +63,23 @@ private:
         Quaternion rotation;
         Vector3 scale{1, 1, 1};
     };
+    // What the pair step and the queries read comes first; the rest is bookkeeping.
     struct ColliderProxy {
-        Collider* collider = nullptr;
         uint32_t epoch = 0;
-        int leaf = -1;
-        int tree = 0;            // the layer whose tree holds the leaf
-        int body = -1;           // attached body slot
-        int object = -1;         // backend object of a solid collider without a body
-        int mesh = -1;           // backend mesh of a mesh collider
         int layer = 0;
+        int body = -1;           // attached body slot
+        bool alive = false;      // registered
         bool isTrigger = false;
         bool moved = false, needsQuery = false, flagsChanged = false, attachPending = false;
+        bool filed = false;      // in the grid of `gridLayer`
+        uint8_t gridLayer = 0;
         uint8_t listen = 0;
+        physics_detail::CellRange range;   // the grid cells it is filed under
+        physics_detail::Aabb bounds;
+        physics_detail::WorldShape shape;
+        Collider* collider = nullptr;
+        int object = -1;         // backend object of a solid collider without a body
+        int mesh = -1;           // backend mesh of a mesh collider
         size_t listenComponents = 0;
         uint64_t listenStep = 0;   // the step that last checked `listen`
         Pose pose;
@@ -78,9 +87,6 @@ private:
         Transform* parent = nullptr;
         Transform* watched[kMaxWatched] = {};
         int watchedCount = 0;
-        physics_detail::Aabb fat;      // the leaf's box
-        physics_detail::Aabb bounds;
-        physics_detail::WorldShape shape;
     };
     struct BodyProxy {
         Rigidbody* body = nullptr;
@@ -138,15 +144,14 @@ private:
     void SetAttachment(int slot, int body);
     void UpdateStaticObject(int slot);
     void CreateMesh(ColliderProxy& p);
-    void InsertLeaf(ColliderProxy& p, const physics_detail::Aabb& fat);
-    void RemoveLeaf(ColliderProxy& p);
-    // One tree per layer, so a layer mask picks whole trees and never walks the others.
-    template <class F> void QueryLayers(const physics_detail::Aabb& box, uint32_t mask, F&& f) const {
-        for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1) trees_[std::countr_zero(bits)].Query(box, f);
+    void File(ColliderProxy& p);
+    void Unfile(ColliderProxy& p);
+    template <class F> void Query(const physics_detail::CellRange& r, uint32_t mask, F&& f) {
+        for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1) grids_[std::countr_zero(bits)].Query(r, f);
     }
-    template <class F> float RayCastLayers(const Vector3& o, const Vector3& d, float maxT, uint32_t mask, F&& f) const {
+    template <class F> float RayCastGrids(const Vector3& o, const Vector3& d, float maxT, uint32_t mask, F&& f) {
         for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1)
-            maxT = trees_[std::countr_zero(bits)].RayCast(o, d, maxT, f);
+            maxT = grids_[std::countr_zero(bits)].RayCast(o, d, maxT, f);
         return maxT;
     }
 
@@ -177,9 +182,14 @@ private:
     void ClearStepFlags();
 
     Scene& scene_;
+    struct LastLookup {
+        Scene* scene = nullptr;
+        PhysicsWorld* world = nullptr;
+    };
+    static LastLookup lastLookup_;
     std::unique_ptr<physics_detail::PhysicsBackend> backend_;
-    physics_detail::AabbTree trees_[32];
-    uint32_t occupied_ = 0;   // layers whose trees hold leaves
+    physics_detail::SpatialGrid grids_[32];   // one per layer
+    uint32_t occupied_ = 0;                   // layers whose grids hold colliders
     std::vector<ColliderProxy> colliders_;
     std::vector<int> freeColliders_;
     std::vector<BodyProxy> bodies_;
