@@ -24,7 +24,7 @@ public:
 void OffScreenIndicator::Refresh() {
     Camera* cam = Camera::main();
     isOffScreen = false;
-    bool targetGone = !target && !(target.id() == ObjectId{});
+    bool targetGone = target ? target->gameObject()->destroyed() : !(target.id() == ObjectId{});
     if (!cam || targetGone) return;
     const Transform* t = target ? target.get() : transform();
     Vector3 sp = cam->WorldToScreenPoint(t->position());

@@ -15,7 +15,7 @@ void Light::OnDisable() {
 }
 
 void Light::Reflect(TypeBuilder<Light>& r) {
-    r.Field("type", &Light::type);
+    r.Field("lightType", &Light::lightType);
     r.Field("color", &Light::color);
     r.Field("intensity", &Light::intensity);
     r.Field("shadows", &Light::shadows);

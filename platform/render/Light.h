@@ -14,7 +14,7 @@ template <> struct EnumNames<LightType> {
 // A directional light: it shines along its transform's forward axis.
 class Light : public Component {
 public:
-    LightType type = LightType::Directional;
+    LightType lightType = LightType::Directional;   // ("type" names the component in the content)
     Color color = Color::white();
     float intensity = 1.0f;
     bool shadows = true;

@@ -8,7 +8,7 @@ void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); 
 
 Rect Image::filledScreenRect() const {
     Rect r = screenRect();
-    if (type != ImageType::Filled) return r;
+    if (imageType != ImageType::Filled) return r;
     if (fillMethod == FillMethod::Horizontal) {
         float w = r.width * fillAmount();
         return {fillOrigin == 1 ? r.xMax() - w : r.x, r.y, w, r.height};
@@ -22,7 +22,7 @@ Rect Image::filledScreenRect() const {
 
 void Image::Reflect(TypeBuilder<Image>& r) {
     r.Field("sprite", &Image::sprite);
-    r.Field("type", &Image::type);
+    r.Field("imageType", &Image::imageType);
     r.Field("fillMethod", &Image::fillMethod);
     r.Field("fillOrigin", &Image::fillOrigin);
     r.Field("fillClockwise", &Image::fillClockwise);

@@ -24,7 +24,7 @@ template <> struct EnumNames<FillMethod> {
 class Image : public Graphic {
 public:
     std::string sprite;   // the renderer's name for the picture; empty: a plain rectangle
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;   // ("type" names the component in the content)
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;

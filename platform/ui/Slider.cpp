@@ -16,7 +16,7 @@ float Slider::Constrain(float v) const {
 }
 
 float Slider::normalizedValue() const {
-    return Mathf::Approximately(minValue, maxValue) ? 0.0f : Mathf::InverseLerp(minValue, maxValue, value_);
+    return Mathf::Approximately(minValue, maxValue) ? 0.0f : Mathf::InverseLerp(minValue, maxValue, value());
 }
 
 void Slider::SetValueWithoutNotify(float v) {
@@ -26,11 +26,11 @@ void Slider::SetValueWithoutNotify(float v) {
 
 void Slider::SetValue(float v) {
     float next = Constrain(v);
-    if (next == value_) return;
+    if (next == value()) return;
     SetValueWithoutNotify(next);
-    InvokeAll(onValueChanged, ScriptValue(value_), "Slider on " + ObjectPath(gameObject()));
+    InvokeAll(onValueChanged, ScriptValue(value()), "Slider on " + ObjectPath(gameObject()));
     auto listeners = listeners_;
-    for (auto& f : listeners) f(value_);
+    for (auto& f : listeners) f(value());
 }
 
 // The fill stretches from the start edge to the value; the handle sits at the value.

@@ -30,7 +30,8 @@ public:
     Ref<RectTransform> handleRect;
     std::vector<Binding> onValueChanged;
 
-    float value() const { return value_; }
+    // Always within the range, even after the range was changed.
+    float value() const { return Constrain(value_); }
     // Clamps (and rounds, for whole numbers); calls onValueChanged when the value changes.
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
