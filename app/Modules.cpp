@@ -3,9 +3,11 @@
 #include "game/GameModule.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/fx/FxModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/CoreModule.h"
+#include "platform/ui/UiModule.h"
 
 namespace roadhold {
 
@@ -18,6 +20,8 @@ void RegisterAllModules() {
     platform::RegisterRenderModule();
     platform::RegisterAudioModule();
     platform::RegisterAnimationModule();
+    platform::RegisterUiModule();
+    platform::RegisterFxModule();
     game::RegisterGameModule();
 }
 
