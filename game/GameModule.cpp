@@ -2,6 +2,25 @@
 
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
+#include "game/combat/AreaDamager.h"
+#include "game/combat/AreaDamagerEnemy.h"
+#include "game/combat/BulletControllerEnemy.h"
+#include "game/combat/BulletControllerPlayer.h"
+#include "game/combat/BulletManagerEnemy.h"
+#include "game/combat/BulletManagerSoldier.h"
+#include "game/combat/BulletPlayerNoDamage.h"
+#include "game/combat/Enabler.h"
+#include "game/combat/FlameDamager.h"
+#include "game/combat/HealthController.h"
+#include "game/combat/HealthControllerEnemy.h"
+#include "game/combat/MineController.h"
+#include "game/combat/PieceController.h"
+#include "game/combat/PropController.h"
+#include "game/combat/RagdollManager.h"
+#include "game/combat/RocketController.h"
+#include "game/combat/ScreamManager.h"
+#include "game/combat/ShellManager.h"
+#include "game/combat/TankShell.h"
 #include "game/command/Rotator.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/EnemySpawner.h"
@@ -17,6 +36,25 @@ void RegisterGameModule() {
     platform::RegisterType<AttackingState>("AttackingState");
     platform::RegisterType<CardManager>("CardManager");
     platform::RegisterType<CardState>("CardState");
+    platform::RegisterType<Enabler>("Enabler");
+    platform::RegisterType<BulletManagerSoldier>("BulletManagerSoldier");
+    platform::RegisterType<BulletManagerEnemy>("BulletManagerEnemy");
+    platform::RegisterType<ShellManager>("ShellManager");
+    platform::RegisterType<BulletControllerPlayer>("BulletControllerPlayer");
+    platform::RegisterType<BulletControllerEnemy>("BulletControllerEnemy");
+    platform::RegisterType<BulletPlayerNoDamage>("BulletPlayerNoDamage");
+    platform::RegisterType<RocketController>("RocketController");
+    platform::RegisterType<TankShell>("TankShell");
+    platform::RegisterType<AreaDamager>("AreaDamager");
+    platform::RegisterType<AreaDamagerEnemy>("AreaDamagerEnemy");
+    platform::RegisterType<FlameDamager>("FlameDamager");
+    platform::RegisterType<MineController>("MineController");
+    platform::RegisterType<RagdollManager>("RagdollManager");
+    platform::RegisterType<PropController>("PropController");
+    platform::RegisterType<PieceController>("PieceController");
+    platform::RegisterType<ScreamManager>("ScreamManager");
+    platform::RegisterType<HealthController>("HealthController");
+    platform::RegisterType<HealthControllerEnemy>("HealthControllerEnemy");
 }
 
 }  // namespace game

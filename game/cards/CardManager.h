@@ -9,6 +9,7 @@
 namespace game {
 
 class GameManager;
+class HealthController;
 
 // The player's cards: the stored slots and card levels, and the battle hand's locks.
 class CardManager : public platform::Component {
@@ -25,6 +26,8 @@ public:
     std::vector<int> cardLevels;
     std::vector<int> powerupCardLevels;
     platform::Ref<GameManager> gameManager;
+    // The health of every deployed unit; a unit leaves the list when it dies.
+    std::vector<platform::Ref<HealthController>> armyHealthControllers;
 
     void Awake() override;
 
