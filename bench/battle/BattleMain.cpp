@@ -38,12 +38,13 @@ using game::battle::BattleCounters;
 
 struct Reference {
     int n, shots, hits, deaths, enters, exits;
+    double wall;   // seconds, single-threaded; 0 where not measured
 };
-// The peer engine's counters for the 60-second battle.
+// The peer engine's counters and times for the 60-second battle.
 constexpr Reference kReferences[] = {
-    {60, 5121, 4965, 106, 896, 813},
-    {300, 26848, 25988, 582, 22263, 20211},
-    {900, 81571, 79171, 1769, 199985, 180926},
+    {60, 5121, 4965, 106, 896, 813, 0},
+    {300, 26848, 25988, 582, 22263, 20211, 7.7},
+    {900, 81571, 79171, 1769, 199985, 180926, 71},
 };
 
 struct RunResult {
@@ -88,10 +89,11 @@ bool RunBattle(int enemies, int runs, int seconds) {
     std::vector<double> walls;
     for (const RunResult& r : results) walls.push_back(r.seconds);
     std::sort(walls.begin(), walls.end());
+    double wall = walls[walls.size() / 2];
     const RunResult& first = results.front();
     const BattleCounters& c = first.counters;
-    std::printf("battle N=%d: wall %.3f s, shots %d, hits %d, deaths %d\n", enemies, walls[walls.size() / 2], c.shots,
-                c.hits, c.deaths);
+    std::printf("battle N=%d: wall %.3f s, shots %d, hits %d, deaths %d\n", enemies, wall, c.shots, c.hits,
+                c.deaths);
     std::printf("  enter reports %d, exit reports %d, frames %d, physics steps %d\n", c.enters, c.exits, c.frames,
                 c.steps);
     std::printf("  heap allocations: %llu in the first second, %.3f per step after it (%llu in %d steps)\n",
@@ -102,12 +104,14 @@ bool RunBattle(int enemies, int runs, int seconds) {
     for (const RunResult& r : results) std::printf(" %.3f s", r.seconds);
     std::printf("\n");
     if (seconds == 60)
-        for (const Reference& ref : kReferences)
-            if (ref.n == enemies)
-                std::printf("  against the peer: shots %s, hits %s, deaths %s, enters %s, exits %s\n",
-                            Versus(c.shots, ref.shots).c_str(), Versus(c.hits, ref.hits).c_str(),
-                            Versus(c.deaths, ref.deaths).c_str(), Versus(c.enters, ref.enters).c_str(),
-                            Versus(c.exits, ref.exits).c_str());
+        for (const Reference& ref : kReferences) {
+            if (ref.n != enemies) continue;
+            std::printf("  against the peer: shots %s, hits %s, deaths %s, enters %s, exits %s\n",
+                        Versus(c.shots, ref.shots).c_str(), Versus(c.hits, ref.hits).c_str(),
+                        Versus(c.deaths, ref.deaths).c_str(), Versus(c.enters, ref.enters).c_str(),
+                        Versus(c.exits, ref.exits).c_str());
+            if (ref.wall > 0) std::printf("  the peer takes %.1f s: %.1f times as long\n", ref.wall, ref.wall / wall);
+        }
     bool ok = true;
     for (const std::string& broken : game::battle::CheckPlausible(c, enemies, frames)) {
         std::printf("  IMPLAUSIBLE: %s\n", broken.c_str());
