@@ -45,7 +45,7 @@ public:
     // Grows with every change, so a renderer knows when to upload again.
     uint64_t revision() const { return revision_; }
 
-    // Unity-sized primitives: cube 1 x 1 x 1, sphere of diameter 1, cylinder and capsule 2 high
+    // The usual primitive sizes: cube 1 x 1 x 1, sphere of diameter 1, cylinder and capsule 2 high
     // with radius 0.5, plane 10 x 10 facing +y, cone 1 high with base radius 0.5; all centred.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
     // "cube", "sphere", "cylinder", "capsule", "plane", "cone".

@@ -68,32 +68,51 @@ std::string ObjectPath(const GameObject* go) {
     return path;
 }
 
-bool Binding::Invoke(const ScriptValue& eventValue, std::string_view caller) const {
-    GameObject* go = target.get();
+namespace {
+
+// The first component of the target with the method, or null after logging why there is none.
+Component* Receiver(const Binding& b, std::string_view caller, const MethodInfo*& method) {
+    GameObject* go = b.target.get();
     if (!go) {
-        Debug::LogError(std::string(caller) + ": the binding to \"" + method + "\" has no target object");
-        return false;
+        Debug::LogError(std::string(caller) + ": the binding to \"" + b.method + "\" has no target object");
+        return nullptr;
     }
     for (const auto& c : go->components()) {
         if (c->destroyed() || !c->typeInfo()) continue;
-        const MethodInfo* m = c->typeInfo()->FindMethod(method);
-        if (!m) continue;
-        std::vector<ScriptValue> args;
-        if (!argument.isNone())
-            args.push_back(argument.value);
-        else if (!eventValue.isNull())
-            args.push_back(eventValue);
-        m->call(c.get(), args);
-        return true;
+        if ((method = c->typeInfo()->FindMethod(b.method))) return c.get();
     }
-    Debug::LogError(std::string(caller) + ": no component on " + ObjectPath(go) + " has a bound method \"" + method + "\"");
-    return false;
+    Debug::LogError(std::string(caller) + ": no component on " + ObjectPath(go) + " has a bound method \"" + b.method + "\"");
+    return nullptr;
+}
+
+}  // namespace
+
+bool Binding::Check(std::string_view caller) const {
+    const MethodInfo* m = nullptr;
+    return Receiver(*this, caller, m) != nullptr;
+}
+
+bool Binding::Invoke(const ScriptValue& eventValue, std::string_view caller) const {
+    const MethodInfo* m = nullptr;
+    Component* c = Receiver(*this, caller, m);
+    if (!c) return false;
+    std::vector<ScriptValue> args;
+    if (!argument.isNone())
+        args.push_back(argument.value);
+    else if (!eventValue.isNull())
+        args.push_back(eventValue);
+    m->call(c, args);
+    return true;
 }
 
 void InvokeAll(const std::vector<Binding>& bindings, const ScriptValue& eventValue, std::string_view caller) {
     // A call may change the list (a button that rebinds itself); work on a copy.
     std::vector<Binding> snapshot = bindings;
     for (const Binding& b : snapshot) b.Invoke(eventValue, caller);
+}
+
+void CheckAll(const std::vector<Binding>& bindings, std::string_view caller) {
+    for (const Binding& b : bindings) b.Check(caller);
 }
 
 }  // namespace platform

@@ -33,12 +33,16 @@ struct Binding {
     // Calls the method with the fixed argument, or without one with `eventValue` (a slider's
     // value), if given. A missing target or method is logged as an error naming `caller`.
     bool Invoke(const ScriptValue& eventValue, std::string_view caller) const;
+    // Logs, naming `caller`, when the target or the method is missing; true when it can be called.
+    bool Check(std::string_view caller) const;
 
     static void Reflect(StructBuilder<Binding>& b);
 };
 
 // Invokes every binding in order.
 void InvokeAll(const std::vector<Binding>& bindings, const ScriptValue& eventValue, std::string_view caller);
+// Checks every binding, so broken content shows when the control wakes rather than at the first press.
+void CheckAll(const std::vector<Binding>& bindings, std::string_view caller);
 
 // "/Root/Child/Leaf", for messages.
 std::string ObjectPath(const GameObject* go);

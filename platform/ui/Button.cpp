@@ -14,6 +14,8 @@ void Button::Click() {
 
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 
+void Button::Awake() { CheckAll(onClick, "Button on " + ObjectPath(gameObject())); }
+
 void Button::Reflect(TypeBuilder<Button>& r) {
     r.Field("onClick", &Button::onClick);
     r.Method("Click", &Button::Click);

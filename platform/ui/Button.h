@@ -22,6 +22,7 @@ public:
     void Click();
 
     void OnPointerClick(const PointerEvent& e) override;
+    void Awake() override;
 
     static void Reflect(TypeBuilder<Button>& r);
 

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+void PointerBindings::Awake() {
+    std::string caller = "PointerBindings on " + ObjectPath(gameObject());
+    CheckAll(onPointerDown, caller);
+    CheckAll(onPointerUp, caller);
+}
+
 void PointerBindings::OnPointerDown(const PointerEvent&) {
     InvokeAll(onPointerDown, ScriptValue(), "PointerBindings on " + ObjectPath(gameObject()));
 }

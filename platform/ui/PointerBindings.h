@@ -16,6 +16,7 @@ public:
     std::vector<Binding> onPointerDown;
     std::vector<Binding> onPointerUp;
 
+    void Awake() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 

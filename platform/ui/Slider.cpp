@@ -60,6 +60,8 @@ void Slider::FollowPointer(Vector2 position) {
     SetNormalizedValue(Mathf::Clamp01(t));
 }
 
+void Slider::Awake() { CheckAll(onValueChanged, "Slider on " + ObjectPath(gameObject())); }
+
 void Slider::OnEnable() { SetValueWithoutNotify(value_); }
 
 void Slider::OnPointerDown(const PointerEvent& e) {

@@ -40,6 +40,7 @@ public:
 
     void AddListener(std::function<void(float)> f) { listeners_.push_back(std::move(f)); }
 
+    void Awake() override;
     void OnEnable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentTestSupport.h"
+#include "platform/runtime/Debug.h"
 #include "platform/ui/PointerBindings.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -77,6 +78,15 @@ TEST_F(UiContent, ABindingArgumentMustBeAPlainValue) {
     EXPECT_EQ("scenes/menu.json", db.errors()[0].file);
     EXPECT_NE(std::string::npos, db.errors()[0].jsonPath.find("onClick[0].argument")) << db.errors()[0].jsonPath;
     EXPECT_NE(std::string::npos, db.errors()[0].message.find("expected a method argument")) << db.errors()[0].message;
+}
+
+TEST_F(UiContent, ABindingToAMissingMethodIsReportedWhenTheControlWakes) {
+    const char* typo = R"({ "name": "Menu", "objects": [
+      { "name": "Game", "components": [{ "type": "UiReceiver" }] },
+      { "name": "Canvas", "components": [{ "type": "Canvas" }], "children": [
+        { "name": "Play", "components": [{ "type": "Button", "onClick": [{ "target": "/Game", "method": "PlayBtn" }] }] } ] } ] })";
+    ASSERT_TRUE(Build(typo)) << Describe(db.errors());
+    EXPECT_TRUE(Debug::Contains("Button on /Canvas/Play: no component on /Game has a bound method \"PlayBtn\""));
 }
 
 TEST(UiRegistration, EveryComponentIsKnownByName) {
