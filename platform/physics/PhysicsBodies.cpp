@@ -213,9 +213,13 @@ void PhysicsWorld::SyncBody(int slot, float dt) {
         DropBody(slot);
         return;
     }
+    bool wantDynamic = !rb->isKinematic;
+    if (!wantDynamic && !b.dynamic && !b.mirrored) {   // moved by game code and simulated by nobody
+        rb->pendingForce_ = rb->pendingTorque_ = rb->pendingTorqueImpulse_ = rb->pendingAngularAcceleration_ = {};
+        return;
+    }
     Pose pose;
     ReadPose(rb->transform(), pose);
-    bool wantDynamic = !rb->isKinematic;
     if (wantDynamic != b.dynamic || (b.shapeDirty && (b.dynamic || b.mirrored))) {
         if (wantDynamic) {
             b.pose = pose;
@@ -276,8 +280,13 @@ void PhysicsWorld::MirrorNearDynamicBodies() {
             if (!other.mirrored) found_.push_back(p.body);
         });
     }
-    for (int slot : found_)
-        if (!bodies_[static_cast<size_t>(slot)].mirrored) RebuildBody(slot, Motion::Kinematic);
+    for (int slot : found_) {
+        BodyProxy& k = bodies_[static_cast<size_t>(slot)];
+        if (k.mirrored) continue;
+        ReadPose(k.body->transform(), k.pose);
+        k.impactVelocity = {};
+        RebuildBody(slot, Motion::Kinematic);
+    }
     for (BodyProxy& b : bodies_)
         if (b.mirrored && b.mirrorStep + kMirrorLinger < step_) ReleaseBodyObject(b);
 }

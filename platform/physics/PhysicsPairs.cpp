@@ -17,10 +17,38 @@ bool PhysicsWorld::PairAllowed(const ColliderProxy& a, const ColliderProxy& b) c
     return a.body < 0 || a.body != b.body;   // a body's own volumes do not report each other
 }
 
-bool PhysicsWorld::ShapesOverlap(const WorldShape& a, const WorldShape& b) {
+bool PhysicsWorld::ShapesOverlap(const WorldShape& a, const WorldShape& b, float& margin) {
     bool handled = false;
-    bool overlap = FastOverlap(a, b, handled);
+    bool overlap = FastOverlap(a, b, handled, margin);
     return handled ? overlap : backend_->Overlap(a, b);
+}
+
+namespace {
+// How far apart two boxes are along the axis that separates them most (0 when they overlap).
+float BoxGap(const Aabb& a, const Aabb& b) {
+    float g = 0;
+    for (int i = 0; i < 3; ++i) g = Max(g, Max(a.min[i] - b.max[i], b.min[i] - a.max[i]));
+    return g;
+}
+}  // namespace
+
+// The exact test, unless the two have not moved far enough since the last one to change its answer.
+bool PhysicsWorld::TestPair(Pair& e, const ColliderProxy& A, const ColliderProxy& B) {
+    bool mustTest = e.fresh || A.reshaped || B.reshaped || A.flagsChanged || B.flagsChanged || settingsChanged_;
+    if (!mustTest && (A.travel - e.travelA) + (B.travel - e.travelB) < e.margin) return e.touching;
+    float margin = 0;
+    bool touching;
+    if (A.bounds.Overlaps(B.bounds)) {
+        touching = ShapesOverlap(A.shape, B.shape, margin);
+    } else {
+        touching = false;
+        margin = BoxGap(A.bounds, B.bounds);
+    }
+    e.margin = margin * 0.999f - 1e-4f;
+    e.travelA = A.travel;
+    e.travelB = B.travel;
+    e.fresh = false;
+    return touching;
 }
 
 // Colliders that moved out of their leaf boxes, or are new, look for the volumes they may touch.
@@ -78,16 +106,14 @@ void PhysicsWorld::UpdatePairs() {
         }
         bool near = A.range.Intersects(B.range);
         bool touching = e.touching;
-        if (!near) {
+        if (!near)
             touching = false;
-        } else if (A.moved || B.moved || e.fresh || changed) {
-            touching = A.bounds.Overlaps(B.bounds) && ShapesOverlap(A.shape, B.shape);
-            e.fresh = false;
-        }
+        else if (A.moved || B.moved || e.fresh || changed)
+            touching = TestPair(e, A, B);
         if (touching || e.touching) {
             ReportKind kind = touching ? (e.touching ? Stay : Enter) : Exit;
-            QueueReport(e.a, e.b, kind);
-            QueueReport(e.b, e.a, kind);
+            if (Listens(colliders_[e.a], kind)) QueueReport(e.a, e.b, kind);
+            if (Listens(colliders_[e.b], kind)) QueueReport(e.b, e.a, kind);
         }
         if (!near) {
             RemovePair(i);
@@ -102,7 +128,6 @@ void PhysicsWorld::UpdatePairs() {
 
 // Which reports anyone on the collider's object (and, for collisions, its body's object) listens to.
 uint8_t PhysicsWorld::ListenMask(ColliderProxy& p) {
-    if (p.listenStep == step_) return p.listen;
     p.listenStep = step_;
     GameObject* go = p.collider->gameObject();
     GameObject* bodyObject = p.body >= 0 ? bodies_[static_cast<size_t>(p.body)].body->gameObject() : go;
@@ -127,7 +152,7 @@ uint8_t PhysicsWorld::ListenMask(ColliderProxy& p) {
 
 void PhysicsWorld::QueueReport(uint32_t receiver, uint32_t other, ReportKind kind, int contact) {
     ColliderProxy& r = colliders_[receiver];
-    if (!(ListenMask(r) & kind)) return;
+    if (!Listens(r, kind)) return;
     reports_.push_back({receiver, r.epoch, colliders_[other].collider->id(), kind, contact});
 }
 

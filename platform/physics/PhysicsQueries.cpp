@@ -86,7 +86,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMa
     Query(SpatialGrid::RangeOf(box), static_cast<uint32_t>(layerMask), [&](uint32_t item) {
         const ColliderProxy& p = colliders_[item];
         if (!p.collider || p.collider->destroyed() || !p.bounds.Overlaps(box)) return;
-        if (ShapesOverlap(sphere, p.shape)) results.push_back(p.collider);
+        float margin;
+        if (ShapesOverlap(sphere, p.shape, margin)) results.push_back(p.collider);
     });
     return static_cast<int>(results.size());
 }

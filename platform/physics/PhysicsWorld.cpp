@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
@@ -106,6 +107,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     p.isTrigger = c.isTrigger;
     p.parent = c.transform()->parent();
     p.listenComponents = ~size_t(0);
+    ListenMask(p);
     ReadPose(c.transform(), p.pose);
     p.params[0] = c.center.x, p.params[1] = c.center.y, p.params[2] = c.center.z;
     c.ShapeParameters(p.params + 3);
@@ -184,22 +186,43 @@ void PhysicsWorld::Unfile(ColliderProxy& p) {
     p.filed = false;
 }
 
-void PhysicsWorld::RefreshShape(ColliderProxy& p, bool keepLeaf) {
-    p.shape = p.collider->WorldShapeAt(p.pose.position, p.pose.rotation, p.pose.scale);
+void PhysicsWorld::UpdateShape(ColliderProxy& p) {
+    const Vector3& pos = p.pose.position;
+    p.shape = p.collider->WorldShapeAt(pos, p.pose.rotation, p.pose.scale);
     p.bounds = BoundsOf(p.shape);
-    if (!keepLeaf) {
-        File(p);
-        return;
-    }
-    SpatialGrid& grid = grids_[p.gridLayer];
+    p.centerOffset = p.shape.center - pos;
+    p.p0Offset = p.shape.p0 - pos;
+    p.p1Offset = p.shape.p1 - pos;
+    p.boundsHalf = (p.bounds.max - p.bounds.min) * 0.5f;
+    p.boundsOffset = (p.bounds.min + p.bounds.max) * 0.5f - pos;
+}
+
+void PhysicsWorld::TranslateShape(ColliderProxy& p) {
+    const Vector3& pos = p.pose.position;
+    p.shape.center = pos + p.centerOffset;
+    p.shape.p0 = pos + p.p0Offset;
+    p.shape.p1 = pos + p.p1Offset;
+    Vector3 c = pos + p.boundsOffset;
+    p.bounds = {c - p.boundsHalf, c + p.boundsHalf};
+}
+
+void PhysicsWorld::Refile(ColliderProxy& p) {
     CellRange range = SpatialGrid::RangeOf(p.bounds);
     if (range == p.range) return;
-    grid.Move(static_cast<uint32_t>(p.collider->slot_), p.range, range);
+    grids_[p.gridLayer].Move(static_cast<uint32_t>(p.collider->slot_), p.range, range);
     p.range = range;
     if (!p.needsQuery) {
         p.needsQuery = true;
         queryList_.push_back(p.collider->slot_);
     }
+}
+
+void PhysicsWorld::RefreshShape(ColliderProxy& p, bool keepLeaf) {
+    UpdateShape(p);
+    if (keepLeaf)
+        Refile(p);
+    else
+        File(p);
 }
 
 // Returns whether the collider moved or changed shape since it was last seen.
@@ -238,10 +261,20 @@ bool PhysicsWorld::SyncCollider(int slot) {
     bool paramsChanged = !std::equal(params, params + 7, p.params);
     if (!poseChanged && !paramsChanged) return false;
     bool meshChanged = p.shape.kind == ShapeKind::Mesh && params[3] != p.params[3];
+    bool translated = !paramsChanged && pose.rotation == p.pose.rotation && pose.scale == p.pose.scale;
+    bool rescaled = paramsChanged || !(pose.scale == p.pose.scale);
+    WorldShape before = p.shape;
     p.pose = pose;
     std::copy(params, params + 7, p.params);
     if (meshChanged) CreateMesh(p);
-    RefreshShape(p, true);
+    if (translated)
+        TranslateShape(p);
+    else
+        UpdateShape(p);
+    Refile(p);
+    float travel = rescaled ? INFINITY : Travel(before, p.shape);
+    if (std::isinf(travel)) p.reshaped = true;
+    else p.travel += travel;
     p.moved = true;
     if (p.body >= 0 && paramsChanged) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;
     if (p.object >= 0) {
@@ -368,7 +401,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 }
 
 void PhysicsWorld::ClearStepFlags() {
-    for (ColliderProxy& p : colliders_) p.moved = p.flagsChanged = false;
+    for (ColliderProxy& p : colliders_) p.moved = p.flagsChanged = p.reshaped = false;
     settingsChanged_ = false;
 }
 

@@ -71,12 +71,16 @@ private:
         bool alive = false;      // registered
         bool isTrigger = false;
         bool moved = false, needsQuery = false, flagsChanged = false, attachPending = false;
+        bool reshaped = false;   // changed size or scale this step: every pair is tested again
         bool filed = false;      // in the grid of `gridLayer`
         uint8_t gridLayer = 0;
         uint8_t listen = 0;
         physics_detail::CellRange range;   // the grid cells it is filed under
         physics_detail::Aabb bounds;
+        double travel = 0;                  // how far it has moved in all, for the pairs' margins
         physics_detail::WorldShape shape;
+        // The shape's points relative to the transform, so a move that only translates is cheap.
+        Vector3 centerOffset, p0Offset, p1Offset, boundsOffset, boundsHalf;
         Collider* collider = nullptr;
         int object = -1;         // backend object of a solid collider without a body
         int mesh = -1;           // backend mesh of a mesh collider
@@ -113,9 +117,13 @@ private:
         Vector3 positionA, positionB;
         Quaternion rotationA, rotationB;
     };
+    // Two volumes near each other. After an exact test the pair keeps how far the two may move
+    // before the answer can change, and is not tested again until they have.
     struct Pair {
         uint32_t a = 0, b = 0, epochA = 0, epochB = 0;
         bool touching = false, fresh = true;
+        float margin = 0;
+        double travelA = 0, travelB = 0;
     };
     struct Report {
         uint32_t receiver = 0, receiverEpoch = 0;
@@ -138,6 +146,9 @@ private:
     bool SyncCollider(int slot);
     void SyncIfChanged();
     void RefreshShape(ColliderProxy& p, bool keepLeaf);
+    void UpdateShape(ColliderProxy& p);
+    void TranslateShape(ColliderProxy& p);
+    void Refile(ColliderProxy& p);
     void DropCollider(int slot);
     void ResolveAttachment(int slot);
     int FindBodySlot(const Transform* t) const;
@@ -172,7 +183,15 @@ private:
     void FindNewPairs();
     void UpdatePairs();
     bool PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const;
-    bool ShapesOverlap(const physics_detail::WorldShape& a, const physics_detail::WorldShape& b);
+    bool ShapesOverlap(const physics_detail::WorldShape& a, const physics_detail::WorldShape& b, float& margin);
+    bool TestPair(Pair& e, const ColliderProxy& A, const ColliderProxy& B);
+    // Stay reports come every step for every overlap, so their listeners are looked up again only
+    // every few steps; the rarer reports look every step.
+    static constexpr uint64_t kStayRecheck = 8;
+    bool Listens(ColliderProxy& p, ReportKind kind) {
+        bool fresh = kind == Stay ? p.listenStep + kStayRecheck > step_ : p.listenStep == step_;
+        return ((fresh ? p.listen : ListenMask(p)) & kind) != 0;
+    }
     void RemovePair(size_t index);
     void QueueReport(uint32_t receiver, uint32_t other, ReportKind kind, int contact = -1);
     uint8_t ListenMask(ColliderProxy& p);

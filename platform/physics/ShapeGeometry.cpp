@@ -16,12 +16,20 @@ Aabb BoxBounds(const Vector3& c, const Basis& b, const Vector3& h) {
     return {c - e, c + e};
 }
 
-bool SphereBox(const Vector3& c, float r, const WorldShape& box) {
+bool SphereBox(const Vector3& c, float r, const WorldShape& box, float& margin) {
     Vector3 local = box.axes.Inverse(c - box.center);
-    Vector3 clamped{std::clamp(local.x, -box.halfExtents.x, box.halfExtents.x),
-                    std::clamp(local.y, -box.halfExtents.y, box.halfExtents.y),
-                    std::clamp(local.z, -box.halfExtents.z, box.halfExtents.z)};
-    return (local - clamped).sqrMagnitude() <= r * r;
+    const Vector3& h = box.halfExtents;
+    Vector3 clamped{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y), std::clamp(local.z, -h.z, h.z)};
+    float d2 = (local - clamped).sqrMagnitude();
+    if (d2 > 0) {
+        float d = std::sqrt(d2);
+        margin = std::fabs(d - r);
+        return d <= r;
+    }
+    // The centre is inside the box: it stays within r of the box until it is r past the nearest face.
+    float inside = Min(Min(h.x - std::fabs(local.x), h.y - std::fabs(local.y)), h.z - std::fabs(local.z));
+    margin = inside + r;
+    return true;
 }
 
 bool BoxBox(const WorldShape& a, const WorldShape& b) {
@@ -136,20 +144,44 @@ float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vecto
     return ((p1 + d1 * s) - (p2 + d2 * t)).sqrMagnitude();
 }
 
-bool FastOverlap(const WorldShape& a, const WorldShape& b, bool& handled) {
+bool FastOverlap(const WorldShape& a, const WorldShape& b, bool& handled, float& margin) {
     handled = true;
+    margin = 0;
     if (SphereLike(a) && SphereLike(b)) {
         Vector3 pa, qa, pb, qb;
         Segment(a, pa, qa);
         Segment(b, pb, qb);
         float r = a.radius + b.radius;
-        return SegmentSegmentDistanceSq(pa, qa, pb, qb) <= r * r;
+        float d = std::sqrt(SegmentSegmentDistanceSq(pa, qa, pb, qb));
+        margin = std::fabs(d - r);
+        return d <= r;
     }
-    if (a.kind == ShapeKind::Sphere && b.kind == ShapeKind::Box) return SphereBox(a.center, a.radius, b);
-    if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Sphere) return SphereBox(b.center, b.radius, a);
+    if (a.kind == ShapeKind::Sphere && b.kind == ShapeKind::Box) return SphereBox(a.center, a.radius, b, margin);
+    if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Sphere) return SphereBox(b.center, b.radius, a, margin);
     if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) return BoxBox(a, b);
     handled = false;
     return false;
+}
+
+float Travel(const WorldShape& before, const WorldShape& after) {
+    switch (after.kind) {
+        case ShapeKind::Sphere:
+            return (after.center - before.center).magnitude();
+        case ShapeKind::Box: {
+            float turn = 0;
+            if (!(before.rotation == after.rotation)) {
+                float dot = std::fabs(before.rotation.x * after.rotation.x + before.rotation.y * after.rotation.y +
+                                      before.rotation.z * after.rotation.z + before.rotation.w * after.rotation.w);
+                turn = 2.0f * std::acos(Min(dot, 1.0f)) * after.halfExtents.magnitude() + 1e-5f;
+            }
+            return (after.center - before.center).magnitude() + turn;
+        }
+        case ShapeKind::Capsule:
+            return Max((after.p0 - before.p0).magnitude(), (after.p1 - before.p1).magnitude());
+        case ShapeKind::Mesh:
+            return INFINITY;
+    }
+    return INFINITY;
 }
 
 bool RaySphere(const Vector3& o, const Vector3& d, float maxDistance, const Vector3& c, float r, RayHitInfo& hit) {

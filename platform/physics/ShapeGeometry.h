@@ -73,8 +73,11 @@ bool RayBox(const Vector3& o, const Vector3& d, float maxDistance, const WorldSh
 bool RayCapsule(const Vector3& o, const Vector3& d, float maxDistance, const WorldShape& cap, RayHitInfo& hit);
 
 // Exact overlap tests between primitives; FastOverlap returns false in `handled` for pairs it
-// leaves to the backend's general test (anything with a mesh, box against capsule).
-bool FastOverlap(const WorldShape& a, const WorldShape& b, bool& handled);
+// leaves to the backend's general test (anything with a mesh, box against capsule). `margin` is how
+// far the two shapes may move in sum before the answer can change (0 when not known).
+bool FastOverlap(const WorldShape& a, const WorldShape& b, bool& handled, float& margin);
+// How far any point of the shape moved from `before` to `after`, at most (same kind and size).
+float Travel(const WorldShape& before, const WorldShape& after);
 
 Vector3 ClosestPointOnSegment(const Vector3& p, const Vector3& a, const Vector3& b);
 float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2);
