@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/NamedComponents.h"
 #include "game/flow/OptionalRefs.h"
 #include "platform/content/Reflection.h"
+#include "platform/fx/OffScreenIndicator.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
@@ -37,7 +38,8 @@ void EnemySpawner::Start() {
     ShowWave();
     // Tutorial enemies of the first type go down quicker; every clone inherits it.
     if (gameManager && gameManager->tutorial && !enemies.empty() && enemies[0])
-        SetEnemyMaxHealth(*enemies[0], kTutorialEnemyMaxHealth);
+        if (auto* health = enemies[0]->GetComponentInChildren<HealthControllerEnemy>(true))
+            health->maxHealth = kTutorialEnemyMaxHealth;
 }
 
 void EnemySpawner::Update() {
@@ -93,7 +95,8 @@ void EnemySpawner::Spawn() {
         // The road must be known before the enemy's first frame reads it.
         if (auto* state = clone->GetComponent<AttackingState>()) state->whichPath = path;
         clone->SetActive(true);
-        if (currentSpawnedEnemies == 0) EnableOffScreenIndicator(*clone);
+        if (currentSpawnedEnemies == 0)
+            if (auto* indicator = clone->GetComponentInChildren<OffScreenIndicator>(true)) indicator->SetEnabled(true);
     }
     ++currentSpawnedEnemies;
     if (currentSpawnedEnemies >= WaveEntry(waveEnemyCount, "waveEnemyCount")) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/cards/CardManager.h"
+#include "game/combat/PlayerBase.h"
 #include "game/flow/EnemySpawner.h"
-#include "game/flow/NamedComponents.h"
 #include "game/flow/OptionalRefs.h"
 #include "game/flow/SavedProgress.h"
 #include "platform/content/Reflection.h"
@@ -137,7 +137,7 @@ void GameManager::PrepareLevel() {
     }
     SetActive(EntryOrNull(backMusics, page), true);
     currentEnemySpawner = scene()->FindObjectOfType<EnemySpawner>();
-    playerBase_ = FindPlayerBase(*scene());
+    playerBase_ = scene()->FindObjectOfType<PlayerBase>();
     if (cardManager) cardManager->CheckCardLocks();
     Analytics::LevelStarted(std::to_string(currentLevel));
 }
@@ -246,7 +246,7 @@ void GameManager::LoseWithDelay() {
 void GameManager::ShowStars() {
     SetActive(EntryOrNull(activeStars, 0), true);
     if (!playerBase_) return;
-    float health = BaseHealthFraction(*playerBase_, 0);
+    float health = playerBase_->healthAmount;
     if (health == kFullHealth) {
         SetActive(EntryOrNull(activeStars, 1), true);
         SetActive(EntryOrNull(activeStars, 2), true);

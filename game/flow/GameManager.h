@@ -17,6 +17,7 @@ namespace game {
 
 class CardManager;
 class EnemySpawner;
+class PlayerBase;
 
 // The hub of the game scene: progress, the level being played, coins and money, time controls,
 // the end of a level and the player's weapons.
@@ -112,7 +113,7 @@ public:
 
     int cycleCount() const { return cycleCount_; }
     int whichSeason() const { return whichSeason_; }
-    platform::Ref<platform::Component> playerBase() const { return playerBase_; }
+    platform::Ref<PlayerBase> playerBase() const { return playerBase_; }
 
     static void Reflect(platform::TypeBuilder<GameManager>& r);
 
@@ -133,7 +134,7 @@ private:
     bool isFastForward2_ = false;
     float lastTimeScale_ = 1;
     int hiddenTap_ = 0;
-    platform::Ref<platform::Component> playerBase_;
+    platform::Ref<PlayerBase> playerBase_;
     Points currentPath1_, currentPath2_, currentPath3_;
 };
 

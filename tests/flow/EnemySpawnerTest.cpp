@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
+#include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/AttackingState.h"
 #include "platform/content/Reflection.h"
 #include "platform/fx/OffScreenIndicator.h"
@@ -12,14 +13,6 @@ namespace game {
 namespace {
 
 using namespace platform;
-
-// An enemy health component with the field the tutorial lowers; the real one is used when the
-// build has it.
-class TestEnemyHealth : public Component {
-public:
-    float maxHealth = 100;
-    static void Reflect(TypeBuilder<TestEnemyHealth>& r) { r.Field("maxHealth", &TestEnemyHealth::maxHealth); }
-};
 
 class EnemySpawnerTest : public FlowFixture {
 protected:
@@ -248,20 +241,17 @@ TEST_F(EnemySpawnerTest, SecondWaveOfLevelTwoShowsItsHint) {
 }
 
 TEST_F(EnemySpawnerTest, TutorialLowersTheFirstTemplatesMaximumHealthToSeventy) {
-    const TypeInfo* type = TypeRegistry::Instance().Find("HealthControllerEnemy");
-    if (!type) type = &RegisterType<TestEnemyHealth>("HealthControllerEnemy");
     MakeSpawner({1}, {0}, {0});
     gm->tutorial = true;
-    Component* health0 = spawner->allEnemies->GetChild(0)->gameObject()->AddComponent(*type);
-    Component* health1 = spawner->allEnemies->GetChild(1)->gameObject()->AddComponent(*type);
-    auto maxHealth = [type](Component* c) { return *static_cast<float*>(type->FindField("maxHealth")->access(c)); };
-    float untouched = maxHealth(health1);
+    auto* health0 = spawner->allEnemies->GetChild(0)->gameObject()->AddComponent<HealthControllerEnemy>();
+    auto* health1 = spawner->allEnemies->GetChild(1)->gameObject()->AddComponent<HealthControllerEnemy>();
+    float untouched = health1->maxHealth;
     gm->ResetTimer();
     Tick(3);
     ASSERT_EQ(Clones().size(), 1u);
-    EXPECT_FLOAT_EQ(maxHealth(health0), 70);
-    EXPECT_FLOAT_EQ(maxHealth(health1), untouched);
-    EXPECT_FLOAT_EQ(maxHealth(Clones()[0]->GetComponent(*type)), 70);
+    EXPECT_FLOAT_EQ(health0->maxHealth, 70);
+    EXPECT_FLOAT_EQ(health1->maxHealth, untouched);
+    EXPECT_FLOAT_EQ(Clones()[0]->GetComponent<HealthControllerEnemy>()->maxHealth, 70);
 }
 
 TEST(AttackingStateTest, CheckTargetLetsGoOnlyOfTheCurrentTarget) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
+#include "game/combat/PlayerBase.h"
 #include "platform/content/Reflection.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Prefs.h"
@@ -12,13 +13,6 @@ namespace game {
 namespace {
 
 using namespace platform;
-
-// A base with the health fraction a win reads; the real one is used when the build has it.
-class TestBase : public Component {
-public:
-    float healthAmount = 1;
-    static void Reflect(TypeBuilder<TestBase>& r) { r.Field("healthAmount", &TestBase::healthAmount); }
-};
 
 class GameManagerTest : public FlowFixture {
 protected:
@@ -81,10 +75,7 @@ protected:
     }
     // The level's base, under the level root so it is found once the level is active.
     void GiveBase(int level, float health) {
-        const TypeInfo* type = TypeRegistry::Instance().Find("PlayerBase");
-        if (!type) type = &RegisterType<TestBase>("PlayerBase");
-        Component* base = Make("Base", gm->levels[static_cast<size_t>(level - 1)].get())->AddComponent(*type);
-        *static_cast<float*>(type->FindField("healthAmount")->access(base)) = health;
+        Make("Base", gm->levels[static_cast<size_t>(level - 1)].get())->AddComponent<PlayerBase>()->healthAmount = health;
     }
     std::string Text(const Ref<platform::Text>& t) const { return t->text; }
 
