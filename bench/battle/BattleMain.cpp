@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ constexpr Reference kReferences[] = {
 };
 
 struct RunResult {
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     BattleCounters counters;
     unsigned long long warmUpAllocations = 0, steadyAllocations = 0;
     int steadySteps = 0;
@@ -62,12 +63,14 @@ RunResult RunOnce(int enemies, int frames) {
     gAllocations = 0;
     gCounting = true;
     auto start = std::chrono::steady_clock::now();
+    std::clock_t cpuStart = std::clock();
     battle.RunFrames(warmUp);
     r.warmUpAllocations = gAllocations;
     int warmSteps = battle.counters().steps;
     gAllocations = 0;
     battle.RunFrames(frames - warmUp);
     auto end = std::chrono::steady_clock::now();
+    r.cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     gCounting = false;
     r.steadyAllocations = gAllocations;
     r.seconds = std::chrono::duration<double>(end - start).count();
@@ -101,7 +104,7 @@ bool RunBattle(int enemies, int runs, int seconds) {
                 first.steadySteps > 0 ? double(first.steadyAllocations) / first.steadySteps : 0.0,
                 first.steadyAllocations, first.steadySteps);
     std::printf("  runs:");
-    for (const RunResult& r : results) std::printf(" %.3f s", r.seconds);
+    for (const RunResult& r : results) std::printf(" %.3f s (cpu %.3f s)", r.seconds, r.cpuSeconds);
     std::printf("\n");
     if (seconds == 60)
         for (const Reference& ref : kReferences) {
