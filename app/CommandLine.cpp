@@ -120,6 +120,37 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
     return script->failed() > 0 ? 1 : 0;
 }
 
+#ifdef ROADHOLD_HAS_DESKTOP
+int RunDesktopGame(const Options& o, ContentDatabase& db) {
+    platform::DesktopOptions d;
+    d.screenshot = o.screenshot;
+    d.after = o.after.value_or(0.0);
+    d.script = o.script;
+    d.development = o.development;
+    std::unique_ptr<Scenario> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = Scenario::Load(o.script, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        for (auto it = script->prefs.begin(); it != script->prefs.end(); ++it) Prefs::SetInt(it.key(), it->get<int>());
+        d.startScene = script->startScene.value_or(0);
+        d.beforeFrame = [&script](int frame, double frameTime) {
+            script->ReleaseKeys();
+            script->RunDue(frame, frameTime);
+        };
+        // A screenshot run keeps going to its time; otherwise the script's end ends the run.
+        if (o.screenshot.empty()) d.finished = [&script] { return script->finished(); };
+    }
+    int code = RunDesktop(d, db);
+    if (!script) return code;
+    std::printf("scenario: %d passed, %d failed\n", script->passed(), script->failed());
+    return code != 0 ? code : (script->failed() > 0 ? 1 : 0);
+}
+#endif
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -148,7 +179,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (!InstallStore(o)) return 1;
 #ifdef ROADHOLD_HAS_DESKTOP
-    if (!o.headless) return RunDesktop(o, db);
+    if (!o.headless) return RunDesktopGame(o, db);
 #else
     if (!o.headless) {
         std::printf("roadhold: this build has no desktop front-end yet; running the headless game on %s\n",

@@ -1,0 +1,173 @@
+#include "platform/backend/desktop/DesktopGame.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/backend/desktop/FramePacer.h"
+#include "platform/backend/gl/GlFramebuffer.h"
+#include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/Screenshot.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Application.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/SceneManager.h"
+
+namespace platform {
+namespace {
+
+class DesktopGame {
+public:
+    explicit DesktopGame(const DesktopOptions& o) : o_(o), screenshotMode_(!o.screenshot.empty()) {}
+    ~DesktopGame() {
+        Engine::SetInputHook(nullptr);
+        Engine::SetRenderHook(nullptr);
+        audio_.Close();
+    }
+
+    int Run(ContentDatabase& db);
+
+private:
+    bool Open();
+    void PumpEvents();
+    void Resized();
+    void Render();
+    void MatchVsync();
+    bool SaveScreenshot();
+
+    const DesktopOptions& o_;
+    const bool screenshotMode_;
+    SdlWindow window_;
+    SdlInput input_;
+    SdlAudioDevice audio_;
+    GlRenderer renderer_;
+    GlFramebuffer offscreen_;
+    ScreenMapping mapping_;
+    RenderStats stats_;
+    FramePacer pacer_;
+    bool renderThisFrame_ = true;
+    bool vsync_ = true;
+};
+
+bool DesktopGame::Open() {
+    std::string error;
+    SdlWindow::Settings settings;
+    settings.width = o_.width;
+    settings.height = o_.height;
+    settings.hidden = screenshotMode_;
+    settings.vsync = !screenshotMode_;
+    if (!window_.Open(settings, error)) {
+        std::fprintf(stderr, "roadhold: %s (without a display, run with --headless)\n", error.c_str());
+        return false;
+    }
+    if (!renderer_.Init(error)) {
+        std::fprintf(stderr, "roadhold: the renderer cannot start: %s\n", error.c_str());
+        return false;
+    }
+    Resized();
+    if (screenshotMode_ && !offscreen_.Resize(mapping_.drawableWidth, mapping_.drawableHeight)) {
+        std::fprintf(stderr, "roadhold: cannot make a %dx%d off-screen target for the screenshot\n",
+                     mapping_.drawableWidth, mapping_.drawableHeight);
+        return false;
+    }
+    // The game plays on without sound when there is no device.
+    if (!screenshotMode_ && !audio_.Open(AudioOutput::Main(), error))
+        std::fprintf(stderr, "roadhold: %s; playing without sound\n", error.c_str());
+    Engine::SetInputHook([this] { PumpEvents(); });
+    Engine::SetRenderHook([this] { Render(); });
+    return true;
+}
+
+void DesktopGame::Resized() {
+    mapping_ = window_.mapping();
+    if (screenshotMode_) mapping_ = ScreenMapping::For(o_.width, o_.height, o_.width, o_.height);
+    Screen::SetFromDevicePixels(mapping_.drawableWidth, mapping_.drawableHeight);
+    input_.SetMapping(mapping_);
+}
+
+void DesktopGame::PumpEvents() {
+    for (WindowRequest r : input_.Pump()) {
+        if (r == WindowRequest::Quit) Application::Quit();
+        if (r == WindowRequest::ToggleFullscreen) window_.ToggleFullscreen();
+        if (r == WindowRequest::Resized) Resized();
+    }
+}
+
+void DesktopGame::Render() {
+    if (!renderThisFrame_) return;
+    if (screenshotMode_) offscreen_.Bind();
+    renderer_.RenderFrame(Scene::active(), mapping_, stats_);
+}
+
+void DesktopGame::MatchVsync() {
+    // Vsync caps the rate at the display's; a higher target (development mode) needs it off.
+    bool want = Time::targetFrameRate() <= 0 || Time::targetFrameRate() <= window_.refreshRate();
+    if (want != vsync_) vsync_ = window_.SetVsync(want) ? want : vsync_;
+}
+
+bool DesktopGame::SaveScreenshot() {
+    std::string error;
+    Pixels pixels = ReadFramebuffer(mapping_.drawableWidth, mapping_.drawableHeight);
+    if (!WritePng(o_.screenshot, pixels, error)) {
+        std::fprintf(stderr, "roadhold: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("screenshot: %s (%dx%d, %d draw calls)\n", o_.screenshot.c_str(), pixels.width, pixels.height,
+                stats_.drawCalls);
+    return true;
+}
+
+int DesktopGame::Run(ContentDatabase& db) {
+    if (!Open()) return 1;
+    SceneManager::Install(db);
+    if (!SceneManager::LoadNow(o_.startScene)) {
+        std::fprintf(stderr, "roadhold: cannot start scene %d\n", o_.startScene);
+        SceneManager::Uninstall();
+        return 1;
+    }
+    // Screenshots step a fixed frame time, so the same run gives the same picture.
+    constexpr double kScreenshotFrame = 1.0 / 60.0;
+    double simulated = 0;
+    int exitCode = 0;
+    for (int frame = 0;; ++frame) {
+        double frameTime = kScreenshotFrame;
+        if (!screenshotMode_) {
+            MatchVsync();
+            frameTime = pacer_.Wait(vsync_ ? 0 : Time::targetFrameRate());
+        } else {
+            renderThisFrame_ = simulated + frameTime >= o_.after - 1e-9;
+        }
+        if (o_.beforeFrame) o_.beforeFrame(frame, frameTime);
+        Engine::Frame(static_cast<float>(frameTime));
+        simulated += frameTime;
+        if (screenshotMode_ && renderThisFrame_) {
+            exitCode = SaveScreenshot() ? 0 : 1;
+            break;
+        }
+        if (!screenshotMode_) window_.Present();
+        if (SceneManager::loadFailed()) {
+            exitCode = 1;
+            break;
+        }
+        if (Application::quitRequested() || (o_.finished && o_.finished())) break;
+    }
+    Prefs::Save();
+    SceneManager::Uninstall();
+    return exitCode;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, ContentDatabase& db) {
+    Application::SetDevelopmentBuild(options.development);
+    auto game = std::make_unique<DesktopGame>(options);
+    return game->Run(db);
+}
+
+}  // namespace platform

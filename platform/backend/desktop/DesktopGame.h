@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class ContentDatabase;
+
+// How the desktop game runs; the command line fills it.
+struct DesktopOptions {
+    std::string screenshot;   // render off a hidden window, save this PNG and quit
+    double after = 0;         // seconds of game time before the screenshot
+    std::string script;       // the scenario script driving the run, if any (for messages)
+    bool development = false;
+    int startScene = 0;
+    int width = 1280, height = 720;
+    // Called before every frame with its index and frame time (a scenario script's steps).
+    std::function<void(int frame, double frameTime)> beforeFrame;
+    // True once the per-frame work has nothing left to do; the run then ends.
+    std::function<bool()> finished;
+};
+
+// The desktop game: a window, input, sound and the renderer around the engine's frame, until
+// the window closes or the game quits. Returns the process exit code.
+int RunDesktop(const DesktopOptions& options, ContentDatabase& db);
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/backend/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/backend/gl/CanvasPainting.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+
+#ifndef ROADHOLD_FONT_FILE
+#define ROADHOLD_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace platform {
+
+bool GlRenderer::Init(std::string& error) {
+    return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error);
+}
+
+void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderStats& stats) {
+    auto start = std::chrono::steady_clock::now();
+    stats = RenderStats{};
+    ++frame_;
+    glViewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (RenderSystem* system = RenderSystem::Of(scene)) {
+        std::vector<Camera*> cameras = system->cameras();
+        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        const Camera* shadowCamera = Camera::main();
+        if (!shadowCamera && !cameras.empty()) shadowCamera = cameras.front();
+        scene_.BeginFrame(*system, shadowCamera, frame_, stats);
+        for (const Camera* camera : cameras) {
+            scene_.DrawCamera(*camera, mapping.LogicalToDrawable(camera->pixelRect()), stats);
+            DrawWorldCanvases(*scene, *camera, stats);
+        }
+    }
+    DrawScreen(scene, mapping, stats);
+    stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::DrawWorldCanvases(Scene& scene, const Camera& camera, RenderStats& stats) {
+    EventSystem* events = scene.FindSystem<EventSystem>();
+    if (!events) return;
+    Vector3 eye = camera.transform()->position();
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : events->SortedCanvases())
+        if (c->renderMode == RenderMode::WorldSpace && camera.DrawsLayer(c->gameObject()->layer())) canvases.push_back(c);
+    if (canvases.empty()) return;
+    // Far ones first, so nearer bars cover them.
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        return Vector3::Distance(eye, a->transform()->position()) > Vector3::Distance(eye, b->transform()->position());
+    });
+    for (const Canvas* c : canvases) {
+        const Transform* t = c->transform();
+        painter_.SetPlacement(Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()));
+        PaintCanvas(*c, painter_);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    painter_.Flush(camera.projectionMatrix() * camera.worldToCameraMatrix(), stats);
+    glDepthMask(GL_TRUE);
+    painter_.SetPlacement(Matrix4x4::identity());
+}
+
+void GlRenderer::DrawScreen(Scene* scene, const ScreenMapping& mapping, RenderStats& stats) {
+    glViewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    painter_.SetPlacement(Matrix4x4::identity());
+    if (EventSystem* events = scene ? scene->FindSystem<EventSystem>() : nullptr)
+        for (const Canvas* c : events->SortedCanvases())
+            if (c->renderMode == RenderMode::ScreenSpaceOverlay) PaintCanvas(*c, painter_);
+    PaintOverlay(painter_, mapping.logicalHeight);
+    painter_.Flush(Matrix4x4::Orthographic(0, mapping.logicalWidth, 0, mapping.logicalHeight, -1, 1), stats);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace platform

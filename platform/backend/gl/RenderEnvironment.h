@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/math/Color.h"
+
+namespace platform {
+
+// The light around the scene that no component carries: ambient from sky and ground, the fog
+// (whose colour is the camera's background, so distant things fade into the sky) and the
+// shadow map's reach.
+struct RenderEnvironment {
+    Color skyAmbient{0.55f, 0.62f, 0.72f, 1};
+    Color groundAmbient{0.30f, 0.27f, 0.22f, 1};
+    bool fog = true;
+    float fogStart = 60.0f;
+    float fogEnd = 260.0f;
+    float shadowDistance = 90.0f;   // shadows are drawn this far in front of the main camera
+    float shadowStrength = 0.75f;
+    int shadowMapSize = 2048;
+};
+
+}  // namespace platform

@@ -1,0 +1,492 @@
+#include "platform/backend/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/backend/gl/SceneShaders.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+namespace {
+
+constexpr GLuint kShadowUnit = 0;
+
+bool IsUnlitShader(const std::string& name) {
+    return name == "Unlit/Color" || name == "Unlit/Texture" || name == "Sprites/Default" || name == "UI/Default" ||
+           name.rfind("Particles/", 0) == 0;
+}
+
+// The six planes of a view-projection's frustum, each (a, b, c, d) with inside >= 0.
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Matrix4x4& m) {
+        for (int i = 0; i < 6; ++i) {
+            int row = i / 2;
+            float sign = (i % 2) ? -1.0f : 1.0f;
+            for (int c = 0; c < 4; ++c) planes[i][c] = m(3, c) + sign * m(row, c);
+        }
+    }
+    bool Overlaps(const Vector3& lo, const Vector3& hi) const {
+        for (const auto& p : planes) {
+            float x = p[0] > 0 ? hi.x : lo.x, y = p[1] > 0 ? hi.y : lo.y, z = p[2] > 0 ? hi.z : lo.z;
+            if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+        }
+        return true;
+    }
+};
+
+void WorldBox(const Matrix4x4& m, const Vector3& lo, const Vector3& hi, Vector3& outLo, Vector3& outHi) {
+    Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    Vector3 wc = m.MultiplyPoint3x4(c);
+    Vector3 we;
+    for (int r = 0; r < 3; ++r)
+        we[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+    outLo = wc - we;
+    outHi = wc + we;
+}
+
+void Put(float* out, const Color& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+// Grows a stream buffer to hold `bytes` and uploads them.
+void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphaning the old storage lets the driver keep drawing from it without a stall.
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    GLuint buffers[] = {instanceBuffer_, quadBuffer_, particleBuffer_, lineBuffer_};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {quadVao_, lineVao_};
+    glDeleteVertexArrays(2, arrays);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    for (int v = 0; v < kVariants; ++v) {
+        std::string defines = std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "");
+        meshPrograms_[v] = std::make_unique<GlProgram>();
+        if (!meshPrograms_[v]->Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, error)) return false;
+    }
+    if (!depthProgram_.Build(shaders::kMeshVertex, shaders::kDepthFragment, "", error) ||
+        !particleAlpha_.Build(shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
+        !particleAdditive_.Build(shaders::kParticleVertex, shaders::kParticleFragment, "#define ADDITIVE", error) ||
+        !lineProgram_.Build(shaders::kLineVertex, shaders::kLineFragment, "", error))
+        return false;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &particleBuffer_);
+    glGenBuffers(1, &lineBuffer_);
+
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    for (GLuint a = 1; a <= 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
+        glVertexAttribDivisor(a, 1);
+    }
+
+    glGenVertexArrays(1, &lineVao_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+GlProgram& SceneRenderer::MeshProgram(int variant) { return *meshPrograms_[variant & (kVariants - 1)]; }
+
+void SceneRenderer::BeginFrame(RenderSystem& system, const Camera* shadowCamera, int frame, RenderStats& stats) {
+    Gather(system, frame);
+    shadowReady_ = false;
+    if (shadowCamera && light_ && light_->shadows && environment.shadowStrength > 0)
+        DrawShadowMap(*shadowCamera, *light_, stats);
+    if (frame % 120 == 0) meshes_.Collect(frame);
+}
+
+void SceneRenderer::Gather(RenderSystem& system, int frame) {
+    items_.clear();
+    emitters_.clear();
+    lines_.clear();
+    light_ = nullptr;
+    for (const Light* l : system.lights())
+        if (!light_) light_ = l;
+    static const Material kDefaultMaterial;
+    for (Renderer* r : system.renderers()) {
+        if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+            if (line->positionCount() >= 2) lines_.push_back({line, r->gameObject()->layer()});
+            continue;
+        }
+        auto* meshRenderer = dynamic_cast<MeshRenderer*>(r);
+        const MeshFilter* filter = meshRenderer ? meshRenderer->GetComponent<MeshFilter>() : nullptr;
+        if (!filter || !filter->sharedMesh) continue;
+        const GlMesh* mesh = meshes_.Get(filter->sharedMesh, frame);
+        if (!mesh) continue;
+        std::shared_ptr<Material> shared = r->sharedMaterial();
+        const Material& material = shared ? *shared : kDefaultMaterial;
+        const Transform* t = r->transform();
+        Matrix4x4 model = Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
+        Item item{};
+        item.mesh = mesh;
+        std::copy(model.m, model.m + 16, item.data.model);
+        Color color = material.HasProperty(Material::kColorProperty) ? material.color() : Color::white();
+        Put(item.data.color, color);
+        Color emission = material.IsKeywordEnabled("_EMISSION") ? material.GetColor("_EmissionColor") : Color::black();
+        emission.a = std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f);
+        Put(item.data.emission, emission);
+        WorldBox(model, filter->sharedMesh->boundsMin(), filter->sharedMesh->boundsMax(), item.boundsMin, item.boundsMax);
+        item.layer = r->gameObject()->layer();
+        item.variant = (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0);
+        item.transparent = color.a < 0.999f || material.IsKeywordEnabled("_ALPHABLEND_ON");
+        item.castShadows = r->castShadows && !item.transparent;
+        items_.push_back(item);
+    }
+    for (const ParticleSystem* ps : system.particleSystems()) {
+        if (ps->particleCount() == 0) continue;
+        const Renderer* r = ps->GetComponent<Renderer>();
+        std::shared_ptr<Material> m = r ? r->sharedMaterial() : nullptr;
+        bool additive = m && (m->IsKeywordEnabled("_ADDITIVE") || m->shaderName() == "Particles/Additive");
+        Color tint = m && m->HasProperty(Material::kColorProperty) ? m->color() : Color::white();
+        emitters_.push_back({ps, ps->transform()->position(), ps->gameObject()->layer(), additive, tint});
+    }
+}
+
+void SceneRenderer::BindInstances(const GlMesh& mesh, size_t byteOffset) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint i = 0; i < 6; ++i) {
+        GLuint location = 2 + i;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(byteOffset + i * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+bool SceneRenderer::EnsureShadowTarget() {
+    int size = std::clamp(environment.shadowMapSize, 256, 4096);
+    if (shadowTexture_ && shadowSize_ == size) return true;
+    if (!shadowTexture_) {
+        glGenTextures(1, &shadowTexture_);
+        glGenFramebuffers(1, &shadowFramebuffer_);
+    }
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void SceneRenderer::DrawShadowMap(const Camera& camera, const Light& light, RenderStats& stats) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (!EnsureShadowTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        return;
+    }
+    // Fit the light's box around the part of the camera's view that gets shadows.
+    Matrix4x4 lightView = Matrix4x4::Rotate(light.transform()->rotation()).inverse();
+    float nearZ = camera.nearClipPlane, farZ = std::min(camera.farClipPlane, environment.shadowDistance);
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 v{static_cast<float>(corner & 1), static_cast<float>((corner >> 1) & 1), corner & 4 ? farZ : nearZ};
+        Vector3 p = lightView.MultiplyPoint3x4(camera.ViewportToWorldPoint(v));
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], p[a]);
+            hi[a] = std::max(hi[a], p[a]);
+        }
+    }
+    constexpr float kCasterReach = 150.0f;   // tall things behind the view still cast into it
+    lightViewProjection_ = Matrix4x4::Orthographic(lo.x, hi.x, lo.y, hi.y, lo.z - kCasterReach, hi.z) * lightView;
+
+    size_t used = 0;
+    batchIndex_.clear();
+    for (const Item& item : items_)
+        if (item.castShadows && camera.DrawsLayer(item.layer)) {
+            uint64_t key = reinterpret_cast<uintptr_t>(item.mesh);
+            auto [it, added] = batchIndex_.try_emplace(key, used);
+            if (added) {
+                if (used == batches_.size()) batches_.emplace_back();
+                Batch& b = batches_[used++];
+                b.mesh = item.mesh;
+                b.variant = 0;
+                b.transparent = false;
+                b.instances.clear();
+            }
+            batches_[it->second].instances.push_back(item.data);
+        }
+    std::vector<Batch*> list;
+    for (size_t i = 0; i < used; ++i) list.push_back(&batches_[i]);
+
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depthProgram_.Use();
+    glUniformMatrix4fv(depthProgram_.Uniform("uViewProjection"), 1, GL_FALSE, lightViewProjection_.m);
+    DrawBatches(list, true, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowReady_ = true;
+}
+
+void SceneRenderer::DrawBatches(std::vector<Batch*>& batches, bool depthOnly, RenderStats& stats) {
+    size_t total = 0;
+    for (Batch* b : batches) {
+        b->offset = total;
+        total += b->instances.size();
+    }
+    if (total == 0) return;
+    // Every batch's instances go up in one buffer; each draw points into its slice.
+    upload_.clear();
+    for (Batch* b : batches) upload_.insert(upload_.end(), b->instances.begin(), b->instances.end());
+    Stream(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, upload_.data(), upload_.size() * sizeof(Instance));
+    int currentVariant = -1;
+    for (Batch* b : batches) {
+        if (!depthOnly && b->variant != currentVariant) {
+            currentVariant = b->variant;
+            glUseProgram(MeshProgram(b->variant).id());
+        }
+        BindInstances(*b->mesh, b->offset * sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b->instances.size()));
+        ++stats.drawCalls;
+        if (!depthOnly) {
+            ++stats.batches;
+            stats.meshInstances += static_cast<int>(b->instances.size());
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::SetLightUniforms(const GlProgram& p, const Camera& camera, const Matrix4x4& viewProjection) {
+    glUseProgram(p.id());
+    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection_.m);
+    Vector3 dir = light_ ? light_->direction() : Vector3{0, -1, 0};
+    Color lc = light_ ? light_->color * light_->intensity : Color::black();
+    glUniform3f(p.Uniform("uLightDirection"), dir.x, dir.y, dir.z);
+    glUniform3f(p.Uniform("uLightColor"), lc.r, lc.g, lc.b);
+    const Color& sky = environment.skyAmbient;
+    const Color& ground = environment.groundAmbient;
+    glUniform3f(p.Uniform("uSkyAmbient"), sky.r, sky.g, sky.b);
+    glUniform3f(p.Uniform("uGroundAmbient"), ground.r, ground.g, ground.b);
+    const Color& fog = camera.backgroundColor;
+    glUniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+    bool fogOn = environment.fog && !camera.orthographic;
+    glUniform2f(p.Uniform("uFogRange"), environment.fogStart, fogOn ? environment.fogEnd : 0.0f);
+    Vector3 eye = camera.transform()->position();
+    glUniform3f(p.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    glUniform1f(p.Uniform("uShadowStrength"), shadowReady_ ? environment.shadowStrength : 0.0f);
+    float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+    glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
+    glUniform1i(p.Uniform("uShadowMap"), static_cast<GLint>(kShadowUnit));
+}
+
+void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, RenderStats& stats) {
+    GLint x = static_cast<GLint>(std::lround(viewport.x)), y = static_cast<GLint>(std::lround(viewport.y));
+    GLsizei w = static_cast<GLsizei>(std::lround(viewport.width)), h = static_cast<GLsizei>(std::lround(viewport.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        clear = GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadowTexture_ : 0);
+    DrawMeshes(camera, viewProjection, stats);
+    glDisable(GL_CULL_FACE);
+    DrawLines(camera, viewProjection, stats);
+    DrawParticles(camera, viewProjection, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+    Frustum frustum(viewProjection);
+    Vector3 eye = camera.transform()->position();
+    size_t used = 0;
+    batchIndex_.clear();
+    for (const Item& item : items_) {
+        if (!camera.DrawsLayer(item.layer) || !frustum.Overlaps(item.boundsMin, item.boundsMax)) continue;
+        uint64_t key = reinterpret_cast<uintptr_t>(item.mesh) * 8 + static_cast<uint64_t>(item.variant) * 2 + item.transparent;
+        auto [it, added] = batchIndex_.try_emplace(key, used);
+        if (added) {
+            if (used == batches_.size()) batches_.emplace_back();
+            Batch& b = batches_[used++];
+            b.mesh = item.mesh;
+            b.variant = item.variant;
+            b.transparent = item.transparent;
+            b.instances.clear();
+            b.distance = Vector3::Distance(eye, (item.boundsMin + item.boundsMax) * 0.5f);
+        }
+        batches_[it->second].instances.push_back(item.data);
+    }
+    std::vector<Batch*> opaque, transparent;
+    for (size_t i = 0; i < used; ++i) (batches_[i].transparent ? transparent : opaque).push_back(&batches_[i]);
+    // Opaque batches grouped by program; see-through ones far to near over them.
+    std::sort(opaque.begin(), opaque.end(), [](const Batch* a, const Batch* b) { return a->variant < b->variant; });
+    std::sort(transparent.begin(), transparent.end(), [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
+    for (int v = 0; v < kVariants; ++v) SetLightUniforms(MeshProgram(v), camera, viewProjection);
+    glDisable(GL_BLEND);
+    DrawBatches(opaque, false, stats);
+    if (transparent.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(transparent, false, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+    if (emitters_.empty()) return;
+    Vector3 eye = camera.transform()->position();
+    std::vector<const Emitter*> visible;
+    for (const Emitter& e : emitters_)
+        if (camera.DrawsLayer(e.layer)) visible.push_back(&e);
+    std::sort(visible.begin(), visible.end(), [&](const Emitter* a, const Emitter* b) {
+        return Vector3::Distance(eye, a->center) > Vector3::Distance(eye, b->center);
+    });
+    alphaParticles_.data.clear();
+    additiveParticles_.data.clear();
+    for (const Emitter* e : visible) {
+        std::vector<float>& out = (e->additive ? additiveParticles_ : alphaParticles_).data;
+        for (const Particle& p : e->system->particles()) {
+            Vector3 w = e->system->WorldPosition(p);
+            out.insert(out.end(), {w.x, w.y, w.z, p.size, p.color.r * e->tint.r, p.color.g * e->tint.g,
+                                   p.color.b * e->tint.b, p.color.a * e->tint.a});
+        }
+    }
+    Vector3 right = camera.transform()->right(), up = camera.transform()->up();
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(quadVao_);
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<float>& data = (pass == 0 ? alphaParticles_ : additiveParticles_).data;
+        if (data.empty()) continue;
+        GlProgram& p = pass == 0 ? particleAlpha_ : particleAdditive_;
+        if (pass == 0) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        else glBlendFunc(GL_ONE, GL_ONE);
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+        glUniform3f(p.Uniform("uCameraRight"), right.x, right.y, right.z);
+        glUniform3f(p.Uniform("uCameraUp"), up.x, up.y, up.z);
+        Stream(GL_ARRAY_BUFFER, particleBuffer_, particleCapacity_, data.data(), data.size() * sizeof(float));
+        GLsizei count = static_cast<GLsizei>(data.size() / 8);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        ++stats.drawCalls;
+        stats.particles += count;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawLines(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+    if (lines_.empty()) return;
+    Vector3 eye = camera.transform()->position();
+    lineVertices_.clear();
+    auto vertex = [&](const Vector3& p, const Color& c) {
+        lineVertices_.insert(lineVertices_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+    };
+    for (const Line& entry : lines_) {
+        if (!camera.DrawsLayer(entry.layer)) continue;
+        const LineRenderer& l = *entry.line;
+        int n = l.positionCount();
+        int segments = l.loop ? n : n - 1;
+        for (int i = 0; i < segments; ++i) {
+            int j = (i + 1) % n;
+            Vector3 a = l.WorldPosition(i), b = l.WorldPosition(j);
+            float ta = static_cast<float>(i) / static_cast<float>(segments);
+            float tb = static_cast<float>(i + 1) / static_cast<float>(segments);
+            Vector3 side = Vector3::Cross(b - a, eye - a).normalized();
+            Vector3 sa = side * ((l.startWidth + (l.endWidth - l.startWidth) * ta) * 0.5f);
+            Vector3 sb = side * ((l.startWidth + (l.endWidth - l.startWidth) * tb) * 0.5f);
+            Color ca = Color::Lerp(l.startColor, l.endColor, ta), cb = Color::Lerp(l.startColor, l.endColor, tb);
+            vertex(a - sa, ca);
+            vertex(a + sa, ca);
+            vertex(b + sb, cb);
+            vertex(a - sa, ca);
+            vertex(b + sb, cb);
+            vertex(b - sb, cb);
+        }
+    }
+    if (lineVertices_.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    lineProgram_.Use();
+    glUniformMatrix4fv(lineProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    Stream(GL_ARRAY_BUFFER, lineBuffer_, lineCapacity_, lineVertices_.data(), lineVertices_.size() * sizeof(float));
+    glBindVertexArray(lineVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices_.size() / 7));
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace platform

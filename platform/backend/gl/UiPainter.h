@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/backend/gl/GlFont.h"
+#include "platform/backend/gl/GlProgram.h"
+#include "platform/backend/gl/RenderStats.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Rect.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+// Batches flat 2D shapes and text into one draw: rectangles, rounded panels, circles, pie fills
+// and glyphs. Shapes are laid out in a plane (the screen's logical pixels, or a world canvas's
+// units) and placed by `place` (plane to world; identity for the screen) before the draw's
+// view-projection.
+class UiPainter {
+public:
+    struct Pie {
+        float amount = 1;        // 0..1 of the full turn
+        float startRadians = 0;  // where the filled part begins, from +y, clockwise
+        float sector = 6.2831853f;
+        bool clockwise = true;
+    };
+
+    UiPainter() = default;
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    bool Init(const std::string& fontFile, std::string& error);
+    const GlFont& font() const { return font_; }
+
+    // Starts collecting shapes; everything added until Flush goes through `place`.
+    void SetPlacement(const Matrix4x4& place) { place_ = place; }
+    void Box(const Rect& r, const Color& c, float cornerRadius = 0);
+    void PieBox(const Rect& r, const Color& c, float cornerRadius, const Pie& pie);
+    // Text inside `r`, wrapped at its width, placed by the anchor; `size` in plane units.
+    void Label(const Rect& r, const std::vector<TextRun>& runs, float size, TextAnchor anchor, float lineSpacing,
+               bool bold = false);
+    bool empty() const { return vertices_.empty(); }
+    // Draws what was collected with `viewProjection` and starts over.
+    void Flush(const Matrix4x4& viewProjection, RenderStats& stats);
+
+private:
+    struct Vertex {
+        float x, y, z;
+        float u, v;        // atlas coordinates; for pies: sector and direction
+        float r, g, b, a;
+        float localX, localY, halfWidth, halfHeight;
+        float radius, mode, fill, start;
+    };
+    struct Word {
+        std::string text;
+        Color color;
+        bool bold;
+        float width;
+        bool newline;   // a line break before this word
+        bool space;     // a space before this word
+    };
+    void Quad(const Rect& r, const Color& c, float mode, float radius, const Pie& pie, const Rect& uv);
+    void Glyph(float x, float y, const GlFont::Glyph& g, float scale, const Color& c);
+    std::vector<Word> Split(const std::vector<TextRun>& runs, float size, bool bold) const;
+
+    GlFont font_;
+    GlProgram program_;
+    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    size_t vertexCapacity_ = 0, indexQuads_ = 0;
+    Matrix4x4 place_;
+    std::vector<Vertex> vertices_;
+};
+
+}  // namespace platform

@@ -1,0 +1,262 @@
+// Draws small scenes built in code off a hidden window under a virtual display and checks the
+// picture: sky, ground, a cube, a line, a screen panel with text, a minimap corner.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "desktop/VirtualDisplay.h"
+#include "platform/backend/gl/GlFramebuffer.h"
+#include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/Screenshot.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Overlay.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
+#include "support/SceneFixture.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+const Color kSky{0.4f, 0.6f, 0.9f, 1};
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb ToRgb(const Color& c) {
+    auto channel = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+// The GL side, made once for the whole program: opening windows is the slow part.
+struct GlHarness {
+    VirtualDisplay display;
+    SdlWindow window;
+    GlRenderer renderer;
+    GlFramebuffer target;
+    std::string problem;
+
+    GlHarness() {
+        if (!display.Ensure(problem)) return;
+        SdlWindow::Settings s;
+        s.hidden = true;
+        s.vsync = false;
+        if (!window.Open(s, problem)) return;
+        std::string error;
+        if (!renderer.Init(error) || !target.Resize(kWidth, kHeight)) problem = "renderer: " + error;
+    }
+};
+
+GlHarness* Harness() {
+    static std::unique_ptr<GlHarness> h = std::make_unique<GlHarness>();
+    return h.get();
+}
+
+class VisualSmokeTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RegisterRenderModule();
+        RegisterUiModule();
+        if (!Harness()->problem.empty()) GTEST_SKIP() << "no GL display: " << Harness()->problem;
+        Screen::SetFromDevicePixels(kWidth, kHeight);
+        mapping_ = ScreenMapping::For(kWidth, kHeight, kWidth, kHeight);
+    }
+    void TearDown() override {
+        Overlay::Clear();
+        SceneFixture::TearDown();
+        Screen::Reset();
+    }
+
+    std::shared_ptr<Material> Mat(const char* shader, const Color& c) {
+        auto m = std::make_shared<Material>(shader);
+        m->SetColor(c);
+        return m;
+    }
+    MeshRenderer* Shape(const char* name, PrimitiveType type, std::shared_ptr<Material> m, Vector3 position,
+                        Vector3 scale) {
+        return Shape(name, Mesh::CreatePrimitive(type), std::move(m), position, scale);
+    }
+    MeshRenderer* Shape(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, Vector3 position,
+                        Vector3 scale) {
+        GameObject* go = Make(name);
+        go->transform()->SetPosition(position);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    }
+    Camera* MainCamera() {
+        GameObject* go = Make("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition({0, 6, -12});
+        go->transform()->LookAt({0, 0.5f, 0});
+        auto* c = go->AddComponent<Camera>();
+        c->backgroundColor = kSky;
+        return c;
+    }
+    void Sun() {
+        GameObject* go = Make("Sun");
+        go->transform()->SetRotation(Quaternion::Euler(50, 30, 0));
+        go->AddComponent<Light>();
+    }
+    RectTransform* Widget(const char* name, GameObject* parent, Rect r) {
+        GameObject* go = Make(name, parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = {r.x, r.y};
+        rt->sizeDelta = {r.width, r.height};
+        return rt;
+    }
+
+    // ROADHOLD_VISUAL_OUT=DIR keeps each test's picture there, to look at.
+    Pixels Render() {
+        Harness()->target.Bind();
+        Harness()->renderer.RenderFrame(&scene(), mapping_, stats_);
+        Pixels p = ReadFramebuffer(kWidth, kHeight);
+        if (const char* dir = std::getenv("ROADHOLD_VISUAL_OUT")) {
+            std::string error;
+            WritePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", p,
+                     error);
+        }
+        return p;
+    }
+    // The pixel under a logical screen point (origin bottom-left).
+    static Rgb At(const Pixels& p, Vector2 logical) {
+        int x = static_cast<int>(logical.x * kWidth / Screen::width());
+        int y = kHeight - 1 - static_cast<int>(logical.y * kHeight / Screen::height());
+        uint32_t v = p.At(x, y);
+        return {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+    }
+
+    ScreenMapping mapping_;
+    RenderStats stats_;
+};
+
+void ExpectNear(Rgb actual, Rgb expected, int tolerance, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+TEST_F(VisualSmokeTest, SceneWithGroundCubeLinePanelAndText) {
+    Camera* camera = MainCamera();
+    Sun();
+    Shape("Ground", PrimitiveType::Plane, Mat("Standard", {0.25f, 0.6f, 0.2f, 1}), {0, 0, 0}, {5, 1, 5});
+    Shape("Cube", PrimitiveType::Cube, Mat("Unlit/Color", Color::red()), {0, 1.5f, 0}, {3, 3, 3});
+    auto* laser = Make("Laser")->AddComponent<LineRenderer>();
+    laser->SetPositions({{-6, 4, 2}, {-3, 4, 2}});
+    laser->SetWidth(0.4f);
+    laser->SetColor(Color::white());
+    auto* smoke = Make("Smoke")->AddComponent<ParticleSystem>();
+    smoke->transform()->SetPosition({4, 1, 0});
+    smoke->Emit(40);
+    smoke->Simulate(0.1f);
+
+    GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* panel = Widget("Panel", canvas, {40, 40, 300, 150});
+    auto* image = panel->gameObject()->AddComponent<Image>();
+    image->color = Color::blue();
+    image->sprite = "panel";
+    auto* label = Widget("Label", panel->gameObject(), {10, 10, 280, 130})->gameObject()->AddComponent<Text>();
+    label->text = "<color=yellow>Coins</color> 120";
+    label->fontSize = 60;
+    label->alignment = TextAnchor::MiddleCenter;
+
+    Pixels p = Render();
+    ASSERT_EQ(p.width, kWidth);
+
+    ExpectNear(At(p, {Screen::width() / 2, Screen::height() - 5}), ToRgb(kSky), 2, "sky at the top");
+    Vector3 cube = camera->WorldToScreenPoint({0, 1.5f, 0});
+    ExpectNear(At(p, {cube.x, cube.y}), {255, 0, 0}, 2, "unlit red cube at its projected centre");
+    Vector3 ground = camera->WorldToScreenPoint({6, 0, -3});
+    Rgb g = At(p, {ground.x, ground.y});
+    EXPECT_GT(g.g, g.r + 20) << "lit ground is green";
+    EXPECT_GT(g.g, g.b + 20) << "lit ground is green";
+    Vector3 line = camera->WorldToScreenPoint({-4.5f, 4, 2});
+    ExpectNear(At(p, {line.x, line.y}), {255, 255, 255}, 3, "white laser line");
+    // The panel's corner is rounded off, its middle left of the text is blue.
+    ExpectNear(At(p, {55, 115}), {0, 0, 255}, 2, "panel");
+    Rgb corner = At(p, {41, 41});
+    EXPECT_LT(corner.b, 200) << "rounded corner of the panel shows what is behind it";
+
+    // Yellow and white text pixels appear inside the label.
+    int yellow = 0, white = 0;
+    for (int y = 720 - 125; y < 720 - 45; ++y)
+        for (int x = 40; x < 220; ++x) {
+            uint32_t v = p.At(x, y);
+            int r = v >> 24, gg = (v >> 16) & 255, b = (v >> 8) & 255;
+            if (r > 200 && gg > 200 && b < 80) ++yellow;
+            if (r > 200 && gg > 200 && b > 200) ++white;
+        }
+    EXPECT_GT(yellow, 50) << "rich-text colour";
+    EXPECT_GT(white, 50) << "base text colour";
+    EXPECT_GE(stats_.drawCalls, 5);   // shadow map, ground, cube, line, particles, UI
+}
+
+TEST_F(VisualSmokeTest, MinimapCameraDrawsOnlyItsLayersInItsCorner) {
+    Camera* main = MainCamera();
+    main->cullingMask = ~(1 << 3);
+    Camera* minimap = Make("Minimap")->AddComponent<Camera>();
+    minimap->transform()->SetPosition({0, 30, 0});
+    minimap->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    minimap->rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    minimap->depth = 1;
+    minimap->clearFlags = CameraClearFlags::SolidColor;
+    minimap->backgroundColor = {1, 0, 1, 1};
+    minimap->cullingMask = 1 << 3;
+    MeshRenderer* marker = Shape("Marker", PrimitiveType::Cube, Mat("Unlit/Color", Color::yellow()), {0, 1, 0}, {4, 1, 4});
+    marker->gameObject()->SetLayer(3);
+
+    Pixels p = Render();
+
+    Vector2 corner{Screen::width() * 0.77f, Screen::height() * 0.77f};
+    ExpectNear(At(p, corner), {255, 0, 255}, 2, "minimap background in its corner");
+    Vector2 middle{Screen::width() * 0.875f, Screen::height() * 0.875f};
+    ExpectNear(At(p, middle), ToRgb(Color::yellow()), 2, "the marker, seen from above by the minimap");
+    Vector3 inMain = main->WorldToScreenPoint({0, 1, 0});
+    ExpectNear(At(p, {inMain.x, inMain.y}), ToRgb(kSky), 2, "the main camera skips the minimap's layer");
+}
+
+TEST_F(VisualSmokeTest, OverlayTextAndInstancedCopiesShareOneDraw) {
+    MainCamera();
+    auto shared = Mat("Unlit/Color", Color::green());
+    auto cube = Mesh::CreatePrimitive(PrimitiveType::Cube);
+    for (int i = 0; i < 50; ++i) {
+        auto* r = Shape("Copy", cube, shared, {static_cast<float>(i % 10) - 5, 1, static_cast<float>(i / 10)},
+                        {0.5f, 0.5f, 0.5f});
+        // Per-renderer colours do not split the batch.
+        if (i % 2) r->material()->SetColor(Color::white());
+    }
+    Overlay::DrawText({20, 20, 400, 80}, 48, Color::white(), "16.7 ms");
+
+    Pixels p = Render();
+
+    EXPECT_EQ(stats_.batches, 1);
+    EXPECT_EQ(stats_.meshInstances, 50);
+    int white = 0;
+    for (int y = 13; y < 60; ++y)
+        for (int x = 13; x < 200; ++x)
+            if ((p.At(x, y) >> 8) == 0xffffff) ++white;
+    EXPECT_GT(white, 30) << "overlay text at the top-left corner";
+}
+
+}  // namespace
+}  // namespace platform
