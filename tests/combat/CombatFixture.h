@@ -69,8 +69,8 @@ protected:
         spawner = level->AddComponent<EnemySpawner>();
         spawner->waveEnemyCount = {10};
         level->SetActive(true);
-        spawner->SetEnabled(false);   // only its count matters here, not its waves
         Tick();
+        spawner->SetEnabled(false);   // only its count matters here, not its waves
         coinsAtStart = gameManager->coinCount;
     }
     void TearDown() override {
