@@ -190,3 +190,69 @@ TEST_F(TriggerTest, MovingSensorFollowsItsParent) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Pairs skip exact tests while their volumes are far from changing state; a slow or fast approach
+// must still enter on the first step of overlap.
+struct Approach {
+    float start, speed;
+};
+
+std::ostream& operator<<(std::ostream& os, const Approach& a) { return os << a.start << " at " << a.speed; }
+
+class ApproachTest : public PhysicsTest, public ::testing::WithParamInterface<Approach> {};
+
+TEST_P(ApproachTest, EntersOnTheFirstStepOfOverlap) {
+    const Approach a = GetParam();
+    SphereCollider* sensor = SpawnSphere("Sensor", {0, 0, 0}, 2, true);
+    ContactLog* log = Log(sensor);
+    BoxCollider* box = SpawnBox("Box", {a.start, 0, 0});
+    int expected = -1;
+    for (int step = 1; step < 2000; ++step) {
+        float x = a.start - a.speed * static_cast<float>(step);
+        box->transform()->SetPosition({x, 0, 0});
+        Tick();
+        if (expected < 0 && x - 0.5f <= 2.0f) expected = step;
+        if (!log->events.empty()) {
+            EXPECT_EQ(step, expected);
+            EXPECT_EQ(log->events.front(), "enter Box");
+            return;
+        }
+    }
+    FAIL() << "never entered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ApproachTest,
+                         ::testing::Values(Approach{12, 0.013f}, Approach{12, 0.1f}, Approach{30, 0.37f},
+                                           Approach{9, 1.9f}, Approach{40, 3.3f}));
+
+float SphereBoxGap(const Vector3& c, float r, const Vector3& boxCenter, const Quaternion& rot, const Vector3& half) {
+    Vector3 l = Quaternion::Inverse(rot) * (c - boxCenter);
+    Vector3 q{std::clamp(l.x, -half.x, half.x), std::clamp(l.y, -half.y, half.y), std::clamp(l.z, -half.z, half.z)};
+    return (l - q).magnitude() - r;
+}
+
+TEST_F(ApproachTest, TurningBarSweepsIntoTheVolumeOnTime) {
+    SphereCollider* sensor = SpawnSphere("Sensor", {6, 0, 0}, 1, true);
+    ContactLog* log = Log(sensor);
+    BoxCollider* bar = SpawnBox("Bar", {0, 0, 0}, {10, 0.2f, 0.2f});
+    bar->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    Tick();
+    for (int step = 1; step < 200; ++step) {
+        Quaternion q = Quaternion::Euler(0, 90 - 0.7f * static_cast<float>(step), 0);
+        bar->transform()->SetRotation(q);
+        Tick();
+        bool overlapping = SphereBoxGap({6, 0, 0}, 1, {0, 0, 0}, q, {5, 0.1f, 0.1f}) <= 0;
+        ASSERT_EQ(!log->events.empty(), overlapping) << "step " << step;
+        if (overlapping) {
+            EXPECT_EQ(log->events.front(), "enter Bar");
+            return;
+        }
+    }
+    FAIL() << "never entered";
+}
+
+}  // namespace
+}  // namespace physics_test
