@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// One text the overlay draws this frame. The rectangle is in screen pixels with its origin at
-// the top-left corner of the screen and y going down, as immediate-mode GUIs lay out.
+// One text the overlay draws this frame, in a rectangle of screen pixels like every other
+// screen coordinate (origin bottom-left, y up): a line at the top of the screen has
+// y = Screen::height() - its height.
 struct OverlayText {
     Rect rect;
     int fontSize = 14;
