@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "desktop/VirtualDisplay.h"
+#include "platform/backend/desktop/VirtualDisplay.h"
 #include "platform/backend/gl/GlFramebuffer.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/Screenshot.h"

@@ -294,9 +294,11 @@ void SceneRenderer::DrawBatches(std::vector<Batch*>& batches, bool depthOnly, Re
             glUseProgram(MeshProgram(b->variant).id());
         }
         BindInstances(*b->mesh, b->offset * sizeof(Instance));
-        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b->instances.size()));
-        ++stats.drawCalls;
+        {
+            DrawCall counted(stats);
+            glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b->instances.size()));
+        }
         if (!depthOnly) {
             ++stats.batches;
             stats.meshInstances += static_cast<int>(b->instances.size());
@@ -436,8 +438,10 @@ void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewPro
         glUniform3f(p.Uniform("uCameraUp"), up.x, up.y, up.z);
         Stream(GL_ARRAY_BUFFER, particleBuffer_, particleCapacity_, data.data(), data.size() * sizeof(float));
         GLsizei count = static_cast<GLsizei>(data.size() / 8);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-        ++stats.drawCalls;
+        {
+            DrawCall counted(stats);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        }
         stats.particles += count;
     }
     glBindVertexArray(0);
@@ -482,8 +486,10 @@ void SceneRenderer::DrawLines(const Camera& camera, const Matrix4x4& viewProject
     glUniformMatrix4fv(lineProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     Stream(GL_ARRAY_BUFFER, lineBuffer_, lineCapacity_, lineVertices_.data(), lineVertices_.size() * sizeof(float));
     glBindVertexArray(lineVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices_.size() / 7));
-    ++stats.drawCalls;
+    {
+        DrawCall counted(stats);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices_.size() / 7));
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -234,8 +234,10 @@ void UiPainter::Flush(const Matrix4x4& viewProjection, RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, font_.texture());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
+    {
+        DrawCall counted(stats);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    }
     stats.uiQuads += static_cast<int>(quads);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
