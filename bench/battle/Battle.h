@@ -142,6 +142,7 @@ private:
         auto* unit = go->AddComponent<BattleUnit>();
         unit->bulletPrefab = &bulletPrefab;
         unit->score = score_;
+        unit->crowdCapacity = enemies_;
         go->SetActive(true);
     }
 

@@ -23,6 +23,9 @@ public:
     platform::Ref<BattleScore> score;
     int cooldownMs = 0;
     int nextBullet = 0;
+    // Room for this many enemies in the sensor, so a crowd at a road's head does not grow the list
+    // mid-battle.
+    int crowdCapacity = 64;
 
     // The pool is made when the unit wakes, before the battle's clock starts.
     void Awake() override {
@@ -31,7 +34,7 @@ public:
         pool_.reserve(kPoolSize);
         for (int i = 0; i < kPoolSize; ++i)
             pool_.emplace_back(scene()->Instantiate(*prefab)->GetComponent<BattleBullet>());
-        inside_.reserve(64);
+        inside_.reserve(static_cast<size_t>(std::max(crowdCapacity, 0)));
     }
 
     void OnTriggerEnter(platform::Collider& other) override {
@@ -75,7 +78,8 @@ public:
         r.Field("bulletPrefab", &BattleUnit::bulletPrefab)
             .Field("score", &BattleUnit::score)
             .Field("cooldownMs", &BattleUnit::cooldownMs)
-            .Field("nextBullet", &BattleUnit::nextBullet);
+            .Field("nextBullet", &BattleUnit::nextBullet)
+            .Field("crowdCapacity", &BattleUnit::crowdCapacity);
     }
 
 private:
