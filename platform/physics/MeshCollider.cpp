@@ -6,6 +6,13 @@
 
 namespace platform {
 
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    sharedMesh = std::move(mesh);
+    ++meshVersion_;
+    if (Scene* s = scene())
+        if (PhysicsWorld* w = s->FindSystem<PhysicsWorld>()) w->RefreshCollider(*this);
+}
+
 void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles) {
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
@@ -27,12 +34,18 @@ physics_detail::WorldShape MeshCollider::WorldShapeAt(const Vector3& position, c
     return s;
 }
 
+// A new mesh or a changed one shows as a change of these numbers.
 void MeshCollider::ShapeParameters(float out[4]) const {
-    out[0] = static_cast<float>(meshVersion_), out[1] = out[2] = out[3] = 0;
+    out[0] = static_cast<float>(meshVersion_ & 0xFFFFFF);
+    out[1] = sharedMesh ? static_cast<float>(sharedMesh->revision() & 0xFFFFFF) : 0.0f;
+    out[2] = static_cast<float>((reinterpret_cast<uintptr_t>(sharedMesh.get()) >> 4) & 0xFFFFFF);
+    out[3] = 0;
 }
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& r) {
-    r.Field("vertices", &MeshCollider::vertices).Field("triangles", &MeshCollider::triangles);
+    r.Field("sharedMesh", &MeshCollider::sharedMesh)
+        .Field("vertices", &MeshCollider::vertices)
+        .Field("triangles", &MeshCollider::triangles);
 }
 
 }  // namespace platform

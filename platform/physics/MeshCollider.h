@@ -1,17 +1,27 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/render/Mesh.h"
 
 namespace platform {
 
 // A static triangle mesh (terrain, road tubes). Bodies that move with it are kinematic; a dynamic
-// body ignores its mesh colliders. The triangles come from content or from SetMesh.
+// body ignores its mesh colliders. The triangles are those of `sharedMesh` when it is set (only its
+// inline accessors are used, so physics needs the render module's header but not its library),
+// otherwise the collider's own lists from content or SetMesh.
 class MeshCollider : public Collider {
 public:
+    std::shared_ptr<Mesh> sharedMesh;
     std::vector<Vector3> vertices;
     std::vector<int> triangles;   // three vertex indices per triangle
+
+    const std::vector<Vector3>& meshVertices() const { return sharedMesh ? sharedMesh->vertices() : vertices; }
+    const std::vector<int>& meshTriangles() const { return sharedMesh ? sharedMesh->triangles() : triangles; }
+    // Takes a render mesh; a registered collider rebuilds its shape at once.
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
 
     // Replaces the triangles; a registered collider rebuilds its shape at the next step.
     void SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles);

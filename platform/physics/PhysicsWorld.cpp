@@ -150,20 +150,22 @@ void PhysicsWorld::CreateMesh(ColliderProxy& p) {
     auto* mesh = dynamic_cast<MeshCollider*>(p.collider);
     if (!mesh) return;
     if (p.mesh >= 0) backend_->DestroyMesh(p.mesh);
+    const std::vector<Vector3>& vertices = mesh->meshVertices();
+    const std::vector<int>& triangles = mesh->meshTriangles();
     size_t bad = 0;
-    for (int index : mesh->triangles)
-        if (index < 0 || static_cast<size_t>(index) >= mesh->vertices.size()) ++bad;
-    if (bad > 0 || mesh->triangles.size() % 3 != 0) {
+    for (int index : triangles)
+        if (index < 0 || static_cast<size_t>(index) >= vertices.size()) ++bad;
+    if (bad > 0 || triangles.size() % 3 != 0) {
         Debug::LogError("MeshCollider on " + mesh->gameObject()->name() +
                         ": triangle list must hold three valid vertex indices per triangle");
         p.mesh = -1;
     } else {
-        p.mesh = backend_->CreateMesh(mesh->vertices, mesh->triangles);
+        p.mesh = backend_->CreateMesh(vertices, triangles);
     }
     Aabb local{};
-    if (!mesh->vertices.empty()) {
-        local = {mesh->vertices[0], mesh->vertices[0]};
-        for (const Vector3& v : mesh->vertices) local = Aabb::Union(local, {v, v});
+    if (!vertices.empty()) {
+        local = {vertices[0], vertices[0]};
+        for (const Vector3& v : vertices) local = Aabb::Union(local, {v, v});
     }
     mesh->meshHandle_ = p.mesh;
     mesh->localBounds_ = local;
@@ -260,7 +262,7 @@ bool PhysicsWorld::SyncCollider(int slot) {
     bool poseChanged = !SamePose(pose.position, pose.rotation, pose.scale, p.pose.position, p.pose.rotation, p.pose.scale);
     bool paramsChanged = !std::equal(params, params + 7, p.params);
     if (!poseChanged && !paramsChanged) return false;
-    bool meshChanged = p.shape.kind == ShapeKind::Mesh && params[3] != p.params[3];
+    bool meshChanged = p.shape.kind == ShapeKind::Mesh && !std::equal(params + 3, params + 7, p.params + 3);
     bool translated = !paramsChanged && pose.rotation == p.pose.rotation && pose.scale == p.pose.scale;
     bool rescaled = paramsChanged || !(pose.scale == p.pose.scale);
     WorldShape before = p.shape;

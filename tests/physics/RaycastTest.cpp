@@ -136,3 +136,25 @@ TEST(ScreenPointToRayTest, CentreLooksForwardAndTheTopEdgeIsHalfTheFieldOfView) 
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, MeshColliderTakesARenderMeshAndItsChanges) {
+    GameObject* go = Spawn("Slab", {0, 0, 0});
+    auto* collider = go->AddComponent<MeshCollider>();
+    auto mesh = Mesh::CreatePrimitive(PrimitiveType::Cube);
+    collider->SetSharedMesh(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::AllLayers, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    std::vector<Vector3> raised = mesh->vertices();
+    for (Vector3& v : raised) v.y += 1;
+    mesh->SetVertices(raised);
+    Tick();
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::AllLayers, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f) << "the collider follows the mesh's revision";
+}
+
+}  // namespace
+}  // namespace physics_test
