@@ -15,6 +15,7 @@
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/MineController.h"
 #include "game/combat/PieceController.h"
+#include "game/combat/PlayerBase.h"
 #include "game/combat/PropController.h"
 #include "game/combat/RagdollManager.h"
 #include "game/combat/RocketController.h"
@@ -55,6 +56,7 @@ void RegisterGameModule() {
     platform::RegisterType<ScreamManager>("ScreamManager");
     platform::RegisterType<HealthController>("HealthController");
     platform::RegisterType<HealthControllerEnemy>("HealthControllerEnemy");
+    platform::RegisterType<PlayerBase>("PlayerBase");
 }
 
 }  // namespace game
