@@ -101,6 +101,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     int slot = AllocateCollider();
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     p.collider = &c;
+    p.transform = c.transform();
+    p.gameObject = c.gameObject();
     p.alive = true;
     c.slot_ = slot;
     p.layer = c.gameObject()->layer();
@@ -228,14 +230,14 @@ void PhysicsWorld::RefreshShape(ColliderProxy& p, bool keepLeaf) {
 }
 
 // Returns whether the collider moved or changed shape since it was last seen.
-bool PhysicsWorld::SyncCollider(int slot) {
+bool PhysicsWorld::SyncCollider(int slot, bool readPose) {
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     Collider* c = p.collider;
     if (c->destroyed()) {
         DropCollider(slot);
         return false;
     }
-    Transform* t = c->transform();
+    Transform* t = p.transform;
     if (t->parent() != p.parent) {
         Unwatch(p);
         Watch(p);
@@ -243,7 +245,7 @@ bool PhysicsWorld::SyncCollider(int slot) {
         if (!p.attachPending) attachList_.push_back(slot);
         p.attachPending = true;
     }
-    int layer = c->gameObject()->layer();
+    int layer = p.gameObject->layer();
     if (layer != p.layer || c->isTrigger != p.isTrigger) {
         p.layer = layer;
         p.isTrigger = c->isTrigger;
@@ -255,8 +257,8 @@ bool PhysicsWorld::SyncCollider(int slot) {
         if (p.body >= 0) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;
         else UpdateStaticObject(slot);
     }
-    Pose pose;
-    ReadPose(t, pose);
+    Pose pose = p.pose;
+    if (readPose) ReadPose(t, pose);
     float params[7] = {c->center.x, c->center.y, c->center.z};
     c->ShapeParameters(params + 3);
     bool poseChanged = !SamePose(pose.position, pose.rotation, pose.scale, p.pose.position, p.pose.rotation, p.pose.scale);
@@ -287,13 +289,13 @@ bool PhysicsWorld::SyncCollider(int slot) {
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
-    if (c.slot_ >= 0) SyncCollider(c.slot_);
+    if (c.slot_ >= 0) SyncCollider(c.slot_, true);
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncColliders(bool poses) {
     for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].collider) SyncCollider(static_cast<int>(i));
-    syncedChanges_ = transformChanges_;
+        if (colliders_[i].alive) SyncCollider(static_cast<int>(i), poses);
+    if (poses) syncedChanges_ = transformChanges_;
 }
 
 void PhysicsWorld::SyncIfChanged() {
@@ -382,7 +384,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
                 queryList_.push_back(static_cast<int>(i));
             }
     }
-    SyncTransforms();
+    SyncColliders(transformChanges_ != syncedChanges_ || step_ % kPoseRecheck == 0);
     for (size_t i = 0; i < attachList_.size(); ++i) ResolveAttachment(attachList_[i]);
     attachList_.clear();
     SyncBodies(dt);

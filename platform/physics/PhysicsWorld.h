@@ -37,7 +37,7 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit& hit);
     int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results);
     // Brings every collider in line with its transform; queries do this themselves when needed.
-    void SyncTransforms();
+    void SyncTransforms() { SyncColliders(true); }
 
     // Called by the components as they are enabled and disabled.
     void AddCollider(Collider& c);
@@ -64,6 +64,7 @@ private:
         Vector3 scale{1, 1, 1};
     };
     // What the pair step and the queries read comes first; the rest is bookkeeping.
+    // The first cache line holds all a pair step reads for a pair that needs no exact test.
     struct ColliderProxy {
         uint32_t epoch = 0;
         int layer = 0;
@@ -76,16 +77,18 @@ private:
         uint8_t gridLayer = 0;
         uint8_t listen = 0;
         physics_detail::CellRange range;   // the grid cells it is filed under
-        physics_detail::Aabb bounds;
         double travel = 0;                  // how far it has moved in all, for the pairs' margins
+        uint64_t listenStep = 0;            // the step that last checked `listen`
+        physics_detail::Aabb bounds;
         physics_detail::WorldShape shape;
         // The shape's points relative to the transform, so a move that only translates is cheap.
         Vector3 centerOffset, p0Offset, p1Offset, boundsOffset, boundsHalf;
         Collider* collider = nullptr;
+        Transform* transform = nullptr;
+        GameObject* gameObject = nullptr;
         int object = -1;         // backend object of a solid collider without a body
         int mesh = -1;           // backend mesh of a mesh collider
         size_t listenComponents = 0;
-        uint64_t listenStep = 0;   // the step that last checked `listen`
         Pose pose;
         float params[7] = {};
         Transform* parent = nullptr;
@@ -143,8 +146,12 @@ private:
     void ReadPose(const Transform* t, Pose& out) const;
     void Watch(ColliderProxy& p);
     void Unwatch(ColliderProxy& p);
-    bool SyncCollider(int slot);
+    bool SyncCollider(int slot, bool readPose);
     void SyncIfChanged();
+    // Sizes and flags always; poses only when asked (a watched transform changed, or now and then
+    // for writes that bypass the transform's setters).
+    void SyncColliders(bool poses);
+    static constexpr uint64_t kPoseRecheck = 16;
     void RefreshShape(ColliderProxy& p, bool keepLeaf);
     void UpdateShape(ColliderProxy& p);
     void TranslateShape(ColliderProxy& p);
