@@ -42,16 +42,22 @@ Rgb ToRgb(const Color& c) {
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
-// The GL side, made once for the whole program: opening windows is the slow part.
+// The virtual display outlives the GL side and stops with the program.
+VirtualDisplay& Display() {
+    static VirtualDisplay display;
+    return display;
+}
+
+// The GL side, made once for the whole program since opening windows is the slow part; it lives
+// until the process ends.
 struct GlHarness {
-    VirtualDisplay display;
     SdlWindow window;
     GlRenderer renderer;
     GlFramebuffer target;
     std::string problem;
 
     GlHarness() {
-        if (!display.Ensure(problem)) return;
+        if (!Display().Ensure(problem)) return;
         SdlWindow::Settings s;
         s.hidden = true;
         s.vsync = false;
@@ -62,8 +68,8 @@ struct GlHarness {
 };
 
 GlHarness* Harness() {
-    static std::unique_ptr<GlHarness> h = std::make_unique<GlHarness>();
-    return h.get();
+    static GlHarness* h = new GlHarness;
+    return h;
 }
 
 class VisualSmokeTest : public SceneFixture {

@@ -38,6 +38,8 @@ void GlMeshCache::Collect(int frame) {
 void GlMeshCache::Upload(GlMesh& g, const Mesh& m) {
     g.revision = m.revision();
     g.indexCount = 0;
+    g.boundsMin = m.boundsMin();
+    g.boundsMax = m.boundsMax();
     if (!m.Problem().empty() || m.triangles().empty()) return;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);

@@ -167,7 +167,7 @@ void SceneRenderer::Gather(RenderSystem& system, int frame) {
         Color emission = material.IsKeywordEnabled("_EMISSION") ? material.GetColor("_EmissionColor") : Color::black();
         emission.a = std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f);
         Put(item.data.emission, emission);
-        WorldBox(model, filter->sharedMesh->boundsMin(), filter->sharedMesh->boundsMax(), item.boundsMin, item.boundsMax);
+        WorldBox(model, mesh->boundsMin, mesh->boundsMax, item.boundsMin, item.boundsMax);
         item.layer = r->gameObject()->layer();
         item.variant = (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0);
         item.transparent = color.a < 0.999f || material.IsKeywordEnabled("_ALPHABLEND_ON");

@@ -2,17 +2,20 @@
 
 #include <SDL2/SDL.h>
 
+// Starting SDL's video loads the desktop bus library, which keeps a buffer it never frees; the
+// sanitizer build's leak checker reads this list (other builds never call it).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace platform {
 
 SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const Settings& settings, std::string& error) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot start SDL video: ") + SDL_GetError();
-            return false;
-        }
-        videoStarted_ = true;
+    // Video stays up for the rest of the process, and with it the GL driver: quitting it would
+    // unload the driver, orphaning what its one-time set-up allocated.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -43,8 +46,6 @@ void SdlWindow::Close() {
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted_ = false;
 }
 
 void SdlWindow::ToggleFullscreen() {

@@ -42,7 +42,6 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
-    bool videoStarted_ = false;
 };
 
 }  // namespace platform
