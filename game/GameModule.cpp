@@ -9,6 +9,7 @@
 #include "game/combat/BulletManagerEnemy.h"
 #include "game/combat/BulletManagerSoldier.h"
 #include "game/combat/BulletPlayerNoDamage.h"
+#include "game/combat/EffectTimer.h"
 #include "game/combat/Enabler.h"
 #include "game/combat/FlameDamager.h"
 #include "game/combat/HealthController.h"
@@ -38,6 +39,7 @@ void RegisterGameModule() {
     platform::RegisterType<CardManager>("CardManager");
     platform::RegisterType<CardState>("CardState");
     platform::RegisterType<Enabler>("Enabler");
+    platform::RegisterType<EffectTimer>("EffectTimer");
     platform::RegisterType<BulletManagerSoldier>("BulletManagerSoldier");
     platform::RegisterType<BulletManagerEnemy>("BulletManagerEnemy");
     platform::RegisterType<ShellManager>("ShellManager");

@@ -10,7 +10,8 @@ namespace game {
 
 // What the friendly and the enemy bullet pools share; `Bullet` is the component every pooled
 // bullet carries and whose damage a shot sets.
-template <class Bullet> class BulletPool : public platform::Component {
+template <class Bullet>
+class BulletPool : public platform::Component {
 public:
     int bulletIndex = 0;
     int totalBullets = 60;
@@ -46,7 +47,8 @@ public:
     void SetOffset(float theOffset) { offset = theOffset; }
 
 protected:
-    template <class T> static void ReflectPool(platform::TypeBuilder<T>& r) {
+    template <class T>
+    static void ReflectPool(platform::TypeBuilder<T>& r) {
         r.Field("bulletIndex", &T::bulletIndex)
             .Field("totalBullets", &T::totalBullets)
             .Field("offset", &T::offset)

@@ -7,8 +7,7 @@ namespace game {
 
 using namespace platform;
 
-Coroutine CreateObjects(Ref<Transform> parent, Ref<GameObject> original, int count, float delay,
-                        PooledObjects* into) {
+Coroutine CreateObjects(Ref<Transform> parent, Ref<GameObject> original, int count, float delay, PooledObjects* into) {
     co_await WaitSeconds(delay);
     for (int i = 0; i < count; ++i) {
         if (!original || !parent) co_return;

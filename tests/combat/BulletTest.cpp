@@ -15,7 +15,8 @@ protected:
         impacts = MakeEnabler("Impact", 2);
         damageEffects = MakeEnabler("Damage", 2);
     }
-    template <class B> B* Fire(float damage = 100) {
+    template <class B>
+    B* Fire(float damage = 100) {
         GameObject* go = Make("Bullet", {0, 1, 0});
         go->SetActive(false);
         auto* b = go->AddComponent<B>();

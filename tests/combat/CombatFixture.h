@@ -70,7 +70,7 @@ protected:
         spawner->waveEnemyCount = {10};
         level->SetActive(true);
         Tick();
-        spawner->SetEnabled(false);   // only its count matters here, not its waves
+        spawner->SetEnabled(false);  // only its count matters here, not its waves
         coinsAtStart = gameManager->coinCount;
     }
     void TearDown() override {

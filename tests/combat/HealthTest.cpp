@@ -22,7 +22,8 @@ protected:
         attackerObject = Make("Bullet", {0, 1, -5});
         cards = Make("Cards")->AddComponent<CardManager>();
     }
-    template <class H> void Dress(H* health) {
+    template <class H>
+    void Dress(H* health) {
         auto* model = Make("Model", {}, health->gameObject())->template AddComponent<MeshRenderer>();
         model->SetMaterial(normal);
         health->renderes = {model};
@@ -31,7 +32,8 @@ protected:
         health->deadMat = dead;
         health->healthCanvas = bar;
     }
-    template <class H> std::shared_ptr<Material> Look(H* health) const {
+    template <class H>
+    std::shared_ptr<Material> Look(H* health) const {
         return health->renderes[0]->sharedMaterial();
     }
     HealthControllerEnemy* DressedEnemy(int value = 5) {
@@ -151,7 +153,7 @@ TEST_F(HealthTest, RestoreDueAfterDeathKeepsTheDeadLook) {
     soldier->ReduceHealth(500, attackerT(), false);
     RunFor(0.05f);
     soldier->ReduceHealth(500, attackerT(), false);
-    soldier->DeadMat();   // what the unit's own controller does when it notices the death
+    soldier->DeadMat();  // what the unit's own controller does when it notices the death
     RunFor(0.2f);
     EXPECT_EQ(Look(soldier), dead);
 

@@ -83,7 +83,7 @@ TEST_F(ExplosionTest, HandingOutALiveExplosionAgainDoesNotReopenItsWindow) {
     RunFor(0.2f);
     EXPECT_EQ(there->healthAmount, 1);
 
-    explosions->objects[0]->SetActive(false);   // its effect ended
+    explosions->objects[0]->SetActive(false);  // its effect ended
     explosions->EnableObject(farPlace->transform());
     RunFor(0.1f);
     EXPECT_FLOAT_EQ(there->healthAmount, 0.9f) << "a fresh activation opens a new window";
@@ -210,7 +210,7 @@ TEST_F(RocketTest, SecondLaunchStartsFromTheFirstLaunchPose) {
     while (rocket->gameObject()->activeSelf() && Time::time() < until) Tick();
     ASSERT_FALSE(rocket->gameObject()->activeSelf());
     wall->transform()->SetPosition({100, 0, 0});
-    RunFor(1);   // the launcher's reload: the first launch's GoingDown has long run
+    RunFor(1);  // the launcher's reload: the first launch's GoingDown has long run
 
     GameObject* behind = MakeBody("Behind", "Enemy", {0, 2, -30});
     Launch({0, 180, 0}, behind);

@@ -46,8 +46,7 @@ TEST_P(RingTest, ScreamManagerActivatesInTheSameRing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rings, RingTest,
-                         ::testing::Values(RingCase{3, {0, 1, 2, 0, 1}}, RingCase{1, {0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Rings, RingTest, ::testing::Values(RingCase{3, {0, 1, 2, 0, 1}}, RingCase{1, {0, 0, 0}}));
 
 TEST_F(CombatTest, EnablerPlacesAtTheTransformPlusOffsetAndKeepsTheRotation) {
     Enabler* pool = MakeEnabler("Blast", 2);
@@ -115,7 +114,7 @@ TEST_F(BulletPoolTest, ABulletStillInFlightIsTakenOverWithoutANewActivation) {
     GameObject* second = Make("Second", {-10, 0, 0});
     pool->ShootWithTheDamage(first->transform(), muzzle->transform(), 100);
     GameObject* bullet = pool->bullets[0].get();
-    bullet->transform()->SetPosition({5, 1, 0});   // somewhere along its flight
+    bullet->transform()->SetPosition({5, 1, 0});  // somewhere along its flight
     pool->ShootWithTheDamage(second->transform(), muzzle->transform(), 7);
     EXPECT_EQ(bullet->transform()->position(), (Vector3{0, 1, 0})) << "moved back to the muzzle";
     EXPECT_LT(bullet->transform()->forward().x, -0.8f) << "re-aimed at the second target";

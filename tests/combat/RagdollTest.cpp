@@ -111,15 +111,15 @@ TEST_P(DeathImpulse, PushesTheHipsAwayFromBehindTheAttacker) {
     EXPECT_NEAR(v.z, c.expected.z, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeathImpulse,
-    ::testing::Values(ImpulseCase{"BulletJustShort", {0, 1, -0.5f}, 0, false, false, {0, 10, 10}},
-                      ImpulseCase{"SameHitAsExplosion", {0, 1, -0.5f}, 0, false, true, {0, 30, 10}},
-                      ImpulseCase{"VictimBehindAttacker", {0, 1, 3}, 0, false, false, {0, 10, 0}},
-                      ImpulseCase{"VictimBehindExplosion", {0, 1, 3}, 0, false, true, {0, 30, 0}},
-                      ImpulseCase{"OwnTransform", {}, 0, true, false, {10, 10, 0}},
-                      ImpulseCase{"FromTheSide", {-5, 0, 0}, 90, false, false, {10, 10, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DeathImpulse,
+                         ::testing::Values(ImpulseCase{"BulletJustShort", {0, 1, -0.5f}, 0, false, false, {0, 10, 10}},
+                                           ImpulseCase{
+                                               "SameHitAsExplosion", {0, 1, -0.5f}, 0, false, true, {0, 30, 10}},
+                                           ImpulseCase{"VictimBehindAttacker", {0, 1, 3}, 0, false, false, {0, 10, 0}},
+                                           ImpulseCase{"VictimBehindExplosion", {0, 1, 3}, 0, false, true, {0, 30, 0}},
+                                           ImpulseCase{"OwnTransform", {}, 0, true, false, {10, 10, 0}},
+                                           ImpulseCase{"FromTheSide", {-5, 0, 0}, 90, false, false, {10, 10, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RagdollTest, DisappearingCorpseSinksAndIsSwitchedOffNearMinusThree) {
     ragdoll->disappear = true;

@@ -1,0 +1,91 @@
+#include "CombatFixture.h"
+#include "game/combat/BulletManagerSoldier.h"
+#include "game/combat/MineController.h"
+#include "game/combat/PropController.h"
+#include "game/combat/RagdollManager.h"
+#include "platform/content/ContentDatabase.h"
+
+namespace combat_test {
+namespace {
+
+// The game's own combat prefabs, cloned into a test battlefield.
+class CombatPrefabTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        ASSERT_TRUE(db.LoadProject());
+        ContentDatabase::SetActive(&db);
+    }
+    void TearDown() override {
+        CombatTest::TearDown();
+        ContentDatabase::SetActive(nullptr);
+    }
+    GameObject* Place(const std::string& prefab, Vector3 at = {}) {
+        GameObject* t = db.Prefab(prefab);
+        EXPECT_NE(t, nullptr) << prefab;
+        if (!t) return nullptr;
+        return scene_->Instantiate(*t, at, Quaternion::identity());
+    }
+    ContentDatabase db{ROADHOLD_CONTENT_DIR};
+};
+
+TEST_F(CombatPrefabTest, SoldierBulletsBuildTheirRingAndKillWithBloodAndSparks) {
+    GameObject* pool = Place("combat/bullets/soldier_bullets");
+    ASSERT_NE(pool, nullptr);
+    auto* bullets = pool->GetComponent<BulletManagerSoldier>();
+    RunFor(1.5f);
+    ASSERT_EQ(bullets->bullets.size(), 60u);
+    HealthControllerEnemy* enemy = MakeEnemy("Rifleman", {0, 1, 20});
+    enemy->maxHealth = 200;
+    GameObject* muzzle = Make("Muzzle", {0, 1, 0});
+    bullets->ShootWithTheDamage(enemy->transform(), muzzle->transform(), 100);
+    bullets->ShootWithTheDamage(enemy->transform(), muzzle->transform(), 100);
+    RunFor(0.6f);
+    EXPECT_TRUE(enemy->isDead);
+    auto* sparks = pool->transform()->Find("Impacts")->GetComponent<Enabler>();
+    auto* blood = pool->transform()->Find("Hits")->GetComponent<Enabler>();
+    EXPECT_EQ(sparks->index, 2);
+    EXPECT_EQ(blood->index, 2);
+    RunFor(1);
+    for (const auto& s : sparks->objects) EXPECT_FALSE(s->activeSelf()) << "effects end by themselves";
+}
+
+TEST_F(CombatPrefabTest, MineBlastKillsTheEnemyThatSetsItOff) {
+    GameObject* set = Place("combat/munitions/mine", {3, 0, 3});
+    ASSERT_NE(set, nullptr);
+    RunFor(0.5f);
+    HealthControllerEnemy* enemy = MakeEnemy("Tank", {3, 1, 3});
+    RunFor(0.3f);
+    EXPECT_FALSE(set->transform()->Find("Mine")->gameObject()->activeSelf());
+    EXPECT_TRUE(enemy->isDead);
+}
+
+TEST_F(CombatPrefabTest, InfantryRagdollLivesStillDiesLooseAndSinksAway) {
+    GameObject* model = Place("combat/ragdoll/infantry", {0, 0, 0});
+    ASSERT_NE(model, nullptr);
+    Tick();
+    auto* ragdoll = model->GetComponent<RagdollManager>();
+    ASSERT_EQ(ragdoll->ragBodies.size(), 7u);
+    for (const auto& rb : ragdoll->ragBodies) EXPECT_TRUE(rb->isKinematic);
+    GameObject* bullet = Make("Bullet", {0, 1, -1});
+    ragdoll->ToggleRagdoll(true, bullet->transform(), false);
+    Vector3 hips = ragdoll->pelvisRb->transform()->position();
+    RunFor(0.5f);
+    EXPECT_GT(ragdoll->pelvisRb->transform()->position().z, hips.z) << "thrown along the bullet's heading";
+    RunFor(9);
+    EXPECT_FALSE(model->activeSelf());
+}
+
+TEST_F(CombatPrefabTest, CrateBreaksIntoFragments) {
+    GameObject* crate = Place("combat/props/crate", {0, 0, 0});
+    ASSERT_NE(crate, nullptr);
+    auto* prop = crate->GetComponent<PropController>();
+    EXPECT_EQ(prop->partsCount, 4);
+    prop->Explode(false);
+    EXPECT_TRUE(crate->transform()->Find("Fragments")->gameObject()->activeSelf());
+    RunFor(5.1f);
+    for (const auto& part : prop->rayfireParts) EXPECT_TRUE(part->isKinematic);
+}
+
+}  // namespace
+}  // namespace combat_test
