@@ -6,6 +6,7 @@
 #include "game/combat/PlayerBase.h"
 #include "platform/content/Reflection.h"
 #include "platform/runtime/Time.h"
+#include "platform/services/Application.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Image.h"
 
@@ -373,6 +374,39 @@ TEST_F(GameManagerTest, RocketIsRefusedBelowItsPriceAndWhileTheGunIsActive) {
     gm->RocketState(true);
     EXPECT_FALSE(gm->playerRocket->activeSelf());
     EXPECT_EQ(gm->coinCount, 150);
+}
+
+TEST_F(GameManagerTest, DevelopmentBuildsRunAtThreeHundredFramesPerSecond) {
+    Application::SetDevelopmentBuild(true);
+    MakeManager();
+    EXPECT_EQ(Time::targetFrameRate(), 300);
+    Application::SetDevelopmentBuild(false);
+}
+
+TEST_F(GameManagerTest, ChooserShowsTheSliderValueAndStoresItWithoutASave) {
+    MakeManager();
+    Slider* slider = Spawn<Slider>("Slider");
+    slider->minValue = 1;
+    slider->maxValue = 31;
+    gm->choosingSlider = slider;
+    gm->choosingSliderText = Label("Choose");
+    slider->SetValue(7);
+    gm->ChoosingSliderText();
+    EXPECT_EQ(Text(gm->choosingSliderText), "choose 7");
+    int saves = store_->saveCount();
+    gm->ChooseLevelBtn();
+    EXPECT_EQ(Prefs::GetInt("currentLevel"), 7);
+    EXPECT_EQ(store_->saveCount(), saves);
+}
+
+TEST_F(GameManagerTest, PlayTurnsTheLightToTheSeason) {
+    InstallStore({{"currentLevel", 25}, {"cycleCount", 0}, {"moneyCount", 5}});
+    MakeManager();
+    gm->directionalLight = Spawn<Light>("Sun");
+    Tick();
+    gm->PlayBtn();
+    Quaternion want = Quaternion::Euler(50, 60, 0);
+    EXPECT_NEAR(Quaternion::Angle(gm->directionalLight->transform()->rotation(), want), 0, 0.01f);
 }
 
 TEST_F(GameManagerTest, HiddenControlShowsTheChooserFromTheFifthTap) {
