@@ -28,17 +28,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), backend_(CreateBulletB
     backend_->SetLayerMatrix(layerRows_);
 }
 
-PhysicsWorld::LastLookup PhysicsWorld::lastLookup_;
-
-PhysicsWorld* PhysicsWorld::Of(Scene& scene) {
-    if (lastLookup_.scene == &scene && lastLookup_.world) return lastLookup_.world;
-    PhysicsWorld* w = scene.FindSystem<PhysicsWorld>();
-    if (w) lastLookup_ = {&scene, w};
-    return w;
-}
+PhysicsWorld* PhysicsWorld::Of(Scene& scene) { return scene.FindSystem<PhysicsWorld>(); }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (lastLookup_.world == this) lastLookup_ = {};
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].collider) DropCollider(static_cast<int>(i));
     for (size_t i = 0; i < bodies_.size(); ++i)

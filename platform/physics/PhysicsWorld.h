@@ -208,11 +208,6 @@ private:
     void ClearStepFlags();
 
     Scene& scene_;
-    struct LastLookup {
-        Scene* scene = nullptr;
-        PhysicsWorld* world = nullptr;
-    };
-    static LastLookup lastLookup_;
     std::unique_ptr<physics_detail::PhysicsBackend> backend_;
     physics_detail::SpatialGrid grids_[32];   // one per layer
     uint32_t occupied_ = 0;                   // layers whose grids hold colliders

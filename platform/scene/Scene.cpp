@@ -237,9 +237,15 @@ void Scene::FrameEnd(float dt) {
     for (auto& s : systems_) s->OnFrameEnd(dt);
 }
 
-SceneSystem* Scene::AddSystem(std::type_index key, std::unique_ptr<SceneSystem> s) {
+size_t NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+SceneSystem* Scene::AddSystem(size_t slot, std::unique_ptr<SceneSystem> s) {
     SceneSystem* raw = s.get();
-    systemsByType_[key] = raw;
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = raw;
     auto at = std::upper_bound(systems_.begin(), systems_.end(), raw,
                                [](const SceneSystem* a, const auto& b) { return a->priority() < b->priority(); });
     systems_.insert(at, std::move(s));

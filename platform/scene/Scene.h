@@ -2,8 +2,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -30,6 +28,13 @@ public:
     // Lower runs first.
     virtual int priority() const { return 0; }
 };
+
+// A small number per scene-system type, so a scene finds its systems without hashing.
+size_t NextSystemSlot();
+template <class S> size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
 
 // All objects of one loaded scene, their lifecycle and the per-frame component lists.
 class Scene {
@@ -116,7 +121,7 @@ private:
     void MergePending();
     void AttachRoot(Transform* t);
     void DetachRoot(Transform* t);
-    SceneSystem* AddSystem(std::type_index key, std::unique_ptr<SceneSystem> s);
+    SceneSystem* AddSystem(size_t slot, std::unique_ptr<SceneSystem> s);
     template <class F> void ForEachObject(bool includeInactive, F&& f) const;
 
     std::string name_;
@@ -132,7 +137,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<CoroutineScheduler> coroutines_;
     std::unique_ptr<InvokeScheduler> invokes_;
-    std::unordered_map<std::type_index, SceneSystem*> systemsByType_;
+    std::vector<SceneSystem*> systemSlots_;   // by SystemSlot<S>(), null where absent
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     uint64_t nextSequence_ = 1;
 };
@@ -169,14 +174,13 @@ template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive
 }
 
 template <class S> S& Scene::GetSystem() {
-    auto it = systemsByType_.find(std::type_index(typeid(S)));
-    if (it != systemsByType_.end()) return *static_cast<S*>(it->second);
-    return *static_cast<S*>(AddSystem(std::type_index(typeid(S)), std::make_unique<S>(*this)));
+    if (S* s = FindSystem<S>()) return *s;
+    return *static_cast<S*>(AddSystem(SystemSlot<S>(), std::make_unique<S>(*this)));
 }
 
 template <class S> S* Scene::FindSystem() const {
-    auto it = systemsByType_.find(std::type_index(typeid(S)));
-    return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+    size_t slot = SystemSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
 }
 
 template <class T> T* Component::FindObjectOfType() const { return scene()->FindObjectOfType<T>(); }
