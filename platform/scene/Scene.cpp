@@ -102,8 +102,11 @@ void Scene::ResumeLifecycle() {
 
 // Awake (once) and OnEnable for components whose object is now active, in execution order.
 void Scene::ActivateComponents(std::vector<Component*>& list) {
-    std::stable_sort(list.begin(), list.end(), RunsBefore);
-    std::vector<Ref<Component>> refs(list.begin(), list.end());
+    // (order, sequence) is unique per component, so a plain sort is already stable.
+    std::sort(list.begin(), list.end(), RunsBefore);
+    Scratch& scratch = AcquireScratch();
+    std::vector<Ref<Component>>& refs = scratch.refs;
+    refs.assign(list.begin(), list.end());
     for (const Ref<Component>& ref : refs) {
         Component* c = ref.get();
         if (!c || c->destroyed_ || !c->gameObject()->activeInHierarchy()) continue;
@@ -117,12 +120,27 @@ void Scene::ActivateComponents(std::vector<Component*>& list) {
             c->OnEnable();
         }
     }
+    ReleaseScratch();
 }
+
+// Activation runs often (pooled bullets) and may nest (an OnEnable that activates another
+// object), so each nesting level keeps its own working lists and their capacity.
+Scene::Scratch& Scene::AcquireScratch() {
+    if (scratchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<Scratch>());
+    Scratch& s = *scratch_[scratchDepth_++];
+    s.woken.clear();
+    s.deactivated.clear();
+    s.refs.clear();
+    return s;
+}
+
+void Scene::ReleaseScratch() { --scratchDepth_; }
 
 void Scene::OnActiveChanged(GameObject& root) {
     if (templateStore_) return;
-    std::vector<Component*> woken;
-    std::vector<GameObject*> deactivated;
+    Scratch& scratch = AcquireScratch();
+    std::vector<Component*>& woken = scratch.woken;
+    std::vector<GameObject*>& deactivated = scratch.deactivated;
     auto visit = [&](auto&& self, GameObject& go, bool parentActive) -> void {
         bool now = parentActive && go.activeSelf_ && !go.destroyed_;
         if (now != go.activeInHierarchy_) {
@@ -142,6 +160,7 @@ void Scene::OnActiveChanged(GameObject& root) {
         awaitingWake_.insert(awaitingWake_.end(), woken.begin(), woken.end());
     else
         ActivateComponents(woken);
+    ReleaseScratch();
 }
 
 void Scene::Deactivate(GameObject& go) {

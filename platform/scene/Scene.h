@@ -102,6 +102,14 @@ private:
     friend class Component;
     friend class Transform;
 
+    struct Scratch {
+        std::vector<Component*> woken;
+        std::vector<GameObject*> deactivated;
+        std::vector<Ref<Component>> refs;
+    };
+    Scratch& AcquireScratch();
+    void ReleaseScratch();
+
     struct UpdateList {
         std::vector<Component*> items;
         bool dirty = false;
@@ -137,6 +145,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<CoroutineScheduler> coroutines_;
     std::unique_ptr<InvokeScheduler> invokes_;
+    std::vector<std::unique_ptr<Scratch>> scratch_;
+    size_t scratchDepth_ = 0;
     std::vector<SceneSystem*> systemSlots_;   // by SystemSlot<S>(), null where absent
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     uint64_t nextSequence_ = 1;
