@@ -4,6 +4,7 @@
 
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/AttackingState.h"
+#include "game/flow/ContentChecks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/OptionalRefs.h"
 #include "platform/content/Reflection.h"
@@ -36,10 +37,20 @@ void EnemySpawner::Start() {
     ShowEnemiesLeft();
     totalWaves = static_cast<int>(waveEnemyCount.size());
     ShowWave();
+    CheckWaveTable();
     // Tutorial enemies of the first type go down quicker; every clone inherits it.
     if (gameManager && gameManager->tutorial && !enemies.empty() && enemies[0])
         if (auto* health = enemies[0]->GetComponentInChildren<HealthControllerEnemy>(true))
             health->maxHealth = kTutorialEnemyMaxHealth;
+}
+
+void EnemySpawner::CheckWaveTable() const {
+    ReportListTooShort(*this, "waveEnemyCount", waveEnemyCount.size(), 1);
+    ReportListLength(*this, "waveEnemyType", waveEnemyType.size(), waveEnemyCount.size());
+    ReportListLength(*this, "pathsType", pathsType.size(), waveEnemyCount.size());
+    ReportBadIndices(*this, "waveEnemyType", waveEnemyType, "enemies", enemies.size());
+    ReportBadIndices(*this, "waveEnemyType", waveEnemyType, "shortTimes", shortTimes.size());
+    ReportBadIndices(*this, "pathsType", pathsType, "insPoints", insPoints.size());
 }
 
 void EnemySpawner::Update() {

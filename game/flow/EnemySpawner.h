@@ -59,6 +59,7 @@ public:
     static void Reflect(platform::TypeBuilder<EnemySpawner>& r);
 
 private:
+    void CheckWaveTable() const;
     void RunCountdown();
     void RunSpawning();
     void ShowCountdown(bool shown);

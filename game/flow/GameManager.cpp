@@ -4,6 +4,7 @@
 
 #include "game/cards/CardManager.h"
 #include "game/combat/PlayerBase.h"
+#include "game/flow/ContentChecks.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/OptionalRefs.h"
 #include "game/flow/SavedProgress.h"
@@ -42,11 +43,33 @@ void GameManager::Awake() {
     Time::SetTimeScale(1);
     SetPhysicsStep();
     Time::SetTargetFrameRate(Application::isDevelopmentBuild() ? 300 : 60);
+    CheckContent();
     Progress p = LoadProgress();
     currentLevel = p.currentLevel;
     cycleCount_ = p.cycleCount;
     moneyCount = p.moneyCount;
     ShowText(moneyCountText, std::to_string(moneyCount));
+}
+
+void GameManager::CheckContent() const {
+    const auto levelCount = static_cast<size_t>(kMaxLevel);
+    ReportListLength(*this, "firstCoins", firstCoins.size(), levelCount);
+    // A win pays the entry after the level's own, so level 30 needs a 31st.
+    ReportListLength(*this, "levelMoneyRewards", levelMoneyRewards.size(), levelCount + 1);
+    ReportListLength(*this, "levels", levels.size(), levelCount);
+    ReportListLength(*this, "paths1", paths1.size(), levelCount);
+    ReportListLength(*this, "paths2", paths2.size(), levelCount);
+    ReportListLength(*this, "paths3", paths3.size(), levelCount);
+    ReportListLength(*this, "levelbarSquares", levelbarSquares.size(), levelCount);
+    const size_t seasonCount = 3;
+    ReportListLength(*this, "lightRots", lightRots.size(), seasonCount);
+    ReportListLength(*this, "backMusics", backMusics.size(), seasonCount);
+    ReportListLength(*this, "seasons", seasons.size(), seasonCount);
+    ReportListLength(*this, "levelTexts", levelTexts.size(), seasonCount);
+    ReportListLength(*this, "seasonTexts", seasonTexts.size(), seasonCount);
+    ReportListLength(*this, "cameraFXs", cameraFXs.size(), seasonCount);
+    ReportListLength(*this, "activeStars", activeStars.size(), 3);
+    ReportListLength(*this, "tutParts", tutParts.size(), 15);
 }
 
 void GameManager::Start() {

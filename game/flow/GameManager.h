@@ -119,6 +119,7 @@ public:
 
 private:
     void SetPhysicsStep();
+    void CheckContent() const;
     void StartTutorialAfter(const char* step);
     void StartTutorialTriggers();
     void ShowWeaponButtons();

@@ -7,6 +7,7 @@
 #include "game/flow/AttackingState.h"
 #include "platform/content/Reflection.h"
 #include "platform/fx/OffScreenIndicator.h"
+#include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
 
 namespace game {
@@ -252,6 +253,19 @@ TEST_F(EnemySpawnerTest, TutorialLowersTheFirstTemplatesMaximumHealthToSeventy) 
     EXPECT_FLOAT_EQ(health0->maxHealth, 70);
     EXPECT_FLOAT_EQ(health1->maxHealth, untouched);
     EXPECT_FLOAT_EQ(Clones()[0]->GetComponent<HealthControllerEnemy>()->maxHealth, 70);
+}
+
+TEST_F(EnemySpawnerTest, WaveTableMistakesAreNamedWhenTheLevelStarts) {
+    MakeSpawner({3, 2}, {0, 2}, {1});
+    Tick();
+    EXPECT_TRUE(Debug::Contains("EnemySpawner on /Level: pathsType has 1 entries, needs 2"));
+    EXPECT_TRUE(Debug::Contains("EnemySpawner on /Level: waveEnemyType[1] is 2, but enemies has 2 entries"));
+    EXPECT_TRUE(Debug::Contains("EnemySpawner on /Level: waveEnemyType[1] is 2, but shortTimes has 2 entries"));
+    Debug::Clear();
+    MakeSpawner({3}, {1}, {2});
+    Tick();
+    for (const auto& line : Debug::lines())
+        if (line.text.rfind("EnemySpawner", 0) == 0) ADD_FAILURE() << line.text;
 }
 
 TEST(AttackingStateTest, CheckTargetLetsGoOnlyOfTheCurrentTarget) {

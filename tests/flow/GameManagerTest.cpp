@@ -5,6 +5,7 @@
 #include "FlowFixture.h"
 #include "game/combat/PlayerBase.h"
 #include "platform/content/Reflection.h"
+#include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Application.h"
 #include "platform/services/Prefs.h"
@@ -407,6 +408,18 @@ TEST_F(GameManagerTest, PlayTurnsTheLightToTheSeason) {
     gm->PlayBtn();
     Quaternion want = Quaternion::Euler(50, 60, 0);
     EXPECT_NEAR(Quaternion::Angle(gm->directionalLight->transform()->rotation(), want), 0, 0.01f);
+}
+
+TEST_F(GameManagerTest, ListsOfTheWrongLengthAreNamedAtCreation) {
+    MakeManager();
+    EXPECT_TRUE(Debug::lines().empty()) << Debug::lines().front().text;
+    GameObject* other = Make("Other");
+    other->SetActive(false);
+    auto* bad = other->AddComponent<GameManager>();
+    bad->levelMoneyRewards.assign(30, 10);
+    other->SetActive(true);
+    EXPECT_TRUE(Debug::Contains("GameManager on /Other: levelMoneyRewards has 30 entries, needs 31"));
+    EXPECT_TRUE(Debug::Contains("GameManager on /Other: levels has 0 entries, needs 30"));
 }
 
 TEST_F(GameManagerTest, HiddenControlShowsTheChooserFromTheFifthTap) {
