@@ -26,6 +26,7 @@ void Component::SetEnabled(bool value) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroyed_) return;
     if (value && !enabledNotified_) {
         enabledNotified_ = true;
+        if (Scene* s = gameObject_->scene()) s->QueueStart(this);
         OnEnable();
     } else if (!value && enabledNotified_) {
         enabledNotified_ = false;

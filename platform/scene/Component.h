@@ -79,6 +79,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledNotified_ = false;   // OnEnable delivered, OnDisable owed
+    bool queuedForStart_ = false;
 };
 
 }  // namespace platform

@@ -117,6 +117,7 @@ void Scene::ActivateComponents(std::vector<Component*>& list) {
         if (!ref || c->destroyed_ || !c->gameObject()->activeInHierarchy()) continue;
         if (c->enabled_ && !c->enabledNotified_) {
             c->enabledNotified_ = true;
+            QueueStart(c);
             c->OnEnable();
         }
     }
@@ -186,7 +187,6 @@ void Scene::MergePending() {
     const TypeInfo* transformType = &TypeOf<Transform>();
     for (Component* c : added) {
         if (c->destroyed_ || c->typeInfo() == transformType) continue;
-        if (!c->started_) insert(notStarted_, c);
         const TypeInfo* t = c->typeInfo();
         if (!t) continue;
         if (t->hasFixedUpdate) insert(fixedList_.items, c);
@@ -195,23 +195,27 @@ void Scene::MergePending() {
     }
 }
 
+// A component waits for Start from its first OnEnable; one disabled again before its turn is
+// queued anew when it is enabled.
+void Scene::QueueStart(Component* c) {
+    if (c->started_ || c->queuedForStart_ || templateStore_ || c->typeInfo() == &TypeOf<Transform>()) return;
+    c->queuedForStart_ = true;
+    startQueue_.push_back(c);
+}
+
 void Scene::RunStarts() {
     MergePending();
-    if (notStarted_.empty()) return;
-    std::vector<Component*> waiting;
-    waiting.swap(notStarted_);
-    std::vector<Ref<Component>> refs(waiting.begin(), waiting.end());
-    for (size_t i = 0; i < refs.size(); ++i) {
-        Component* c = refs[i].get();
-        if (!c || c->destroyed_) continue;
-        if (c->started_) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            notStarted_.push_back(c);
-            continue;
-        }
+    if (startQueue_.empty()) return;
+    startBatch_.swap(startQueue_);
+    std::sort(startBatch_.begin(), startBatch_.end(), RunsBefore);
+    for (Component* c : startBatch_) {
+        c->queuedForStart_ = false;
+        // Destruction is deferred to the end of the frame, so the pointer is still good here.
+        if (c->destroyed_ || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
+    startBatch_.clear();
 }
 
 namespace {
@@ -360,7 +364,7 @@ void Scene::Unlist(Component* c) {
     auto drop = [c](std::vector<Component*>& v) { std::erase(v, c); };
     drop(pending_);
     drop(awaitingWake_);
-    drop(notStarted_);
+    drop(startQueue_);
     const TypeInfo* t = c->typeInfo();
     if (t && t->hasFixedUpdate) drop(fixedList_.items);
     if (t && t->hasUpdate) drop(updateList_.items);
@@ -441,7 +445,7 @@ void Scene::Clear() {
 void Scene::ClearLists() {
     pending_.clear();
     awaitingWake_.clear();
-    notStarted_.clear();
+    startQueue_.clear();
     fixedList_.items.clear();
     updateList_.items.clear();
     lateList_.items.clear();

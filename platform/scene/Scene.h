@@ -116,6 +116,7 @@ private:
     };
 
     void Register(Component* c);
+    void QueueStart(Component* c);
     void OnActiveChanged(GameObject& root);
     void ActivateComponents(std::vector<Component*>& list);
     void Deactivate(GameObject& go);
@@ -139,7 +140,8 @@ private:
     std::vector<Transform*> roots_;
     std::vector<Component*> pending_;       // registered this frame, listed at the next step
     std::vector<Component*> awaitingWake_;  // added while the lifecycle was suspended
-    std::vector<Component*> notStarted_;
+    std::vector<Component*> startQueue_;    // enabled, waiting for Start
+    std::vector<Component*> startBatch_;
     UpdateList fixedList_, updateList_, lateList_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
