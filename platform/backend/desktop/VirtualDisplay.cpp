@@ -2,18 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-extern char** environ;
-
 namespace platform {
 
 bool VirtualDisplay::Ensure(std::string& why) {
-    if (std::getenv("ROADHOLD_USE_DISPLAY") && std::getenv("DISPLAY")) return true;
+    if (pid_ > 0 || (std::getenv("ROADHOLD_USE_DISPLAY") && std::getenv("DISPLAY"))) return true;
     int fds[2];
     if (pipe(fds) != 0) {
         why = "no pipe for Xvfb";
@@ -21,17 +19,23 @@ bool VirtualDisplay::Ensure(std::string& why) {
     }
     std::string fd = std::to_string(fds[1]);
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server goes with this process even if it crashes, so no test run leaves one behind
+        // holding the test runner's output open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        close(fds[0]);
+        execvp("Xvfb", const_cast<char**>(argv));
+        _exit(127);
+    }
     close(fds[1]);
-    if (rc != 0) {
+    if (pid_ < 0) {
         close(fds[0]);
         pid_ = 0;
-        why = "Xvfb is not installed";
+        why = "cannot start Xvfb";
         return false;
     }
     // Xvfb writes its display number once it accepts clients.
@@ -41,7 +45,7 @@ bool VirtualDisplay::Ensure(std::string& why) {
     close(fds[0]);
     if (number.empty()) {
         Stop();
-        why = "Xvfb did not start";
+        why = "Xvfb is not installed or did not start";
         return false;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);

@@ -15,7 +15,8 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    // True when $DISPLAY names a display afterwards; `why` says why not.
+    // True when $DISPLAY names a display afterwards (started once, on the first call); `why`
+    // says why not.
     bool Ensure(std::string& why);
     void Stop();
 

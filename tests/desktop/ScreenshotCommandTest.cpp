@@ -1,0 +1,80 @@
+// `roadhold --screenshot FILE --after S` on the project's content: a PNG of the window's size,
+// or one clear message when the file cannot be written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/backend/desktop/VirtualDisplay.h"
+
+namespace platform {
+namespace {
+
+VirtualDisplay& Display() {
+    static VirtualDisplay display;
+    return display;
+}
+
+struct CommandResult {
+    int exitCode;
+    std::string errors;
+};
+
+CommandResult Roadhold(const std::string& args) {
+    std::filesystem::path err = std::filesystem::temp_directory_path() / ("rh_shot_err_" + std::to_string(getpid()));
+    std::string command = std::string(ROADHOLD_BINARY) + " --memory-store " + args + " >/dev/null 2>" + err.string();
+    int status = std::system(command.c_str());
+    std::ifstream in(err);
+    std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(err);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors};
+}
+
+// Width and height from a PNG's header chunk.
+bool PngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return false;
+    width = (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
+    height = (h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23];
+    return true;
+}
+
+class ScreenshotCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!Display().Ensure(why)) GTEST_SKIP() << "no display: " << why;
+        dir_ = std::filesystem::temp_directory_path() / ("rh_shot_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(ScreenshotCommandTest, WritesAPictureOfTheWindowAndExits) {
+    std::filesystem::path png = dir_ / "shot.png";
+    CommandResult r = Roadhold("--screenshot " + png.string() + " --after 0.25");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(png, w, h));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+}
+
+TEST_F(ScreenshotCommandTest, AnUnwritableFileIsNamedInTheError) {
+    std::string bad = (dir_ / "missing" / "shot.png").string();
+    CommandResult r = Roadhold("--screenshot " + bad + " --after 0");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find("cannot write the screenshot " + bad), std::string::npos) << r.errors;
+}
+
+}  // namespace
+}  // namespace platform
