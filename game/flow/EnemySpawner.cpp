@@ -24,7 +24,10 @@ constexpr int kWaveTwoHint = 5;
 
 std::string WaveLabel(int wave, int total) { return std::to_string(wave) + "/" + std::to_string(total); }
 
-template <class T> bool InRange(const std::vector<T>& list, int i) { return i >= 0 && i < static_cast<int>(list.size()); }
+template <class T>
+bool InRange(const std::vector<T>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size());
+}
 
 }  // namespace
 

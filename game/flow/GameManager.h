@@ -62,8 +62,8 @@ public:
     platform::Color curreltLevelColor = platform::Color::white();
     platform::Ref<platform::GameObject> menuCanvas, menuCamera, game;
     platform::Ref<platform::Light> directionalLight;
-    platform::Ref<platform::Text> coinCountText, moneyCountText, fastForwardText, rewardMoneyText,
-        rewardMoneyTextLose, choosingSliderText;
+    platform::Ref<platform::Text> coinCountText, moneyCountText, fastForwardText, rewardMoneyText, rewardMoneyTextLose,
+        choosingSliderText;
     platform::Ref<platform::GameObject> pauseObject, playObject, winPanel, losePanel;
     Objects activeStars;
     platform::Ref<platform::GameObject> levelChooser;

@@ -20,7 +20,8 @@ inline void ShowText(const platform::Ref<platform::Text>& label, std::string tex
 }
 
 // The entry at `index`, or an empty reference when the list is too short.
-template <class T> platform::Ref<T> EntryOrNull(const std::vector<platform::Ref<T>>& list, int index) {
+template <class T>
+platform::Ref<T> EntryOrNull(const std::vector<platform::Ref<T>>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return {};
     return list[static_cast<size_t>(index)];
 }

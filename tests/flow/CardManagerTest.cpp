@@ -1,8 +1,7 @@
-#include "game/cards/CardManager.h"
-
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
+#include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
 #include "platform/services/Prefs.h"
 
@@ -48,8 +47,15 @@ TEST_F(CardManagerTest, FirstRunWritesSlotsAndCardLevelsAfterTheProgress) {
 }
 
 TEST_F(CardManagerTest, LevelTenFromTheStoreOpensTheFourthSlotWhateverTheSceneOrder) {
-    InstallStore({{"currentLevel", 10}, {"cycleCount", 0}, {"moneyCount", 5}, {"slots0", 1}, {"slots1", 2},
-                  {"slots2", 0}, {"slots3", -1}, {"cardLevels0", 3}, {"cardLevels1", 2}});
+    InstallStore({{"currentLevel", 10},
+                  {"cycleCount", 0},
+                  {"moneyCount", 5},
+                  {"slots0", 1},
+                  {"slots1", 2},
+                  {"slots2", 0},
+                  {"slots3", -1},
+                  {"cardLevels0", 3},
+                  {"cardLevels1", 2}});
     LoadScene(2);
     EXPECT_EQ(store_->saved().at("slots3"), 0);
     EXPECT_EQ(cards->cardLevels, (std::vector<int>{3, 2}));

@@ -1,10 +1,9 @@
-#include "game/flow/EnemySpawner.h"
-
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/AttackingState.h"
+#include "game/flow/EnemySpawner.h"
 #include "platform/content/Reflection.h"
 #include "platform/fx/OffScreenIndicator.h"
 #include "platform/runtime/Debug.h"

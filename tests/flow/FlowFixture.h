@@ -55,7 +55,8 @@ protected:
     // Runs frames until `seconds` of scaled time have passed (at least one frame).
     void RunFor(float seconds) {
         float end = platform::Time::time() + seconds;
-        do Tick(); while (platform::Time::time() < end);
+        do Tick();
+        while (platform::Time::time() < end);
     }
 
     platform::MemoryPrefsStore* store_ = nullptr;

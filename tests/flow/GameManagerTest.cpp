@@ -1,9 +1,8 @@
-#include "game/flow/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
 #include "game/combat/PlayerBase.h"
+#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
@@ -77,7 +76,8 @@ protected:
     }
     // The level's base, under the level root so it is found once the level is active.
     void GiveBase(int level, float health) {
-        Make("Base", gm->levels[static_cast<size_t>(level - 1)].get())->AddComponent<PlayerBase>()->healthAmount = health;
+        Make("Base", gm->levels[static_cast<size_t>(level - 1)].get())->AddComponent<PlayerBase>()->healthAmount =
+            health;
     }
     std::string Text(const Ref<platform::Text>& t) const { return t->text; }
 
@@ -201,8 +201,12 @@ TEST_F(GameManagerTest, EquipTutorialsRunOnlyUntilTheirMarkerIsStored) {
 }
 
 TEST_F(GameManagerTest, WeaponButtonsAppearFromLevelsTwoAndEight) {
-    for (auto [level, gun, rocket] : {std::tuple{1, false, false}, {2, true, false}, {7, true, false}, {8, true, true}}) {
-        InstallStore({{"currentLevel", level}, {"cycleCount", 0}, {"moneyCount", 5}, {"equipCardTut", 1},
+    for (auto [level, gun, rocket] :
+         {std::tuple{1, false, false}, {2, true, false}, {7, true, false}, {8, true, true}}) {
+        InstallStore({{"currentLevel", level},
+                      {"cycleCount", 0},
+                      {"moneyCount", 5},
+                      {"equipCardTut", 1},
                       {"equipPowerupCardTut", 1}});
         MakeManager();
         Tick();

@@ -1,8 +1,7 @@
-#include "game/flow/SavedProgress.h"
-
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
+#include "game/flow/SavedProgress.h"
 #include "platform/services/Prefs.h"
 
 namespace game {
@@ -45,7 +44,11 @@ TEST_F(SavedProgressTest, LevelAfterTheLastStartsTheNextCycleAtElevenWithoutASav
 
 TEST_F(SavedProgressTest, FirstRunCardKeysEquipTwoCardsLockTheFourthSlotAndLeavePowerupSlotsAbsent) {
     PrepareCardKeys(5, 2, 1);
-    PrefsValues want{{"slots0", 1}, {"slots1", 2}, {"slots2", 0}, {"slots3", -1}, {"powerupCardLevels0", 1},
+    PrefsValues want{{"slots0", 1},
+                     {"slots1", 2},
+                     {"slots2", 0},
+                     {"slots3", -1},
+                     {"powerupCardLevels0", 1},
                      {"powerupCardLevels1", 1}};
     for (int i = 0; i < 5; ++i) want["cardLevels" + std::to_string(i)] = 1;
     EXPECT_EQ(store_->saved(), want);
@@ -78,8 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, FourthSlotTest,
                                            SlotCase{9, -1, -1, false}, SlotCase{10, 3, 3, false}));
 
 TEST_F(SavedProgressTest, CardAddedAfterTheStoreWasWrittenGetsLevelOneWithoutASave) {
-    InstallStore({{"slots0", 1}, {"slots1", 2}, {"slots2", 0}, {"slots3", -1}, {"cardLevels0", 4},
-                  {"cardLevels1", 2}, {"powerupCardLevels0", 3}});
+    InstallStore({{"slots0", 1},
+                  {"slots1", 2},
+                  {"slots2", 0},
+                  {"slots3", -1},
+                  {"cardLevels0", 4},
+                  {"cardLevels1", 2},
+                  {"powerupCardLevels0", 3}});
     PrepareCardKeys(3, 2, 5);
     EXPECT_EQ(Prefs::GetInt("cardLevels0"), 4);
     EXPECT_EQ(Prefs::GetInt("cardLevels1"), 2);
