@@ -24,6 +24,7 @@ class SpatialGrid {
 public:
     static constexpr float kCellSize = 4.0f;
     static constexpr int64_t kLargeCells = 4096;
+    static constexpr size_t kCellReserve = 16;
 
     static CellRange RangeOf(const Aabb& b);
     static bool IsLarge(const CellRange& r) { return r.CellCount() > kLargeCells; }
