@@ -1,5 +1,6 @@
 #include "game/flow/SavedProgress.h"
 
+#include "platform/runtime/Debug.h"
 #include "platform/services/Prefs.h"
 
 namespace game {
@@ -26,6 +27,10 @@ Progress LoadStoredProgress() {
     } else {
         p.cycleCount = Prefs::GetInt(kCycleCount);
     }
+    // Left as stored, but said: no level can be prepared from it.
+    if (p.currentLevel < 1)
+        platform::Debug::LogError("saved progress: \"currentLevel\" is " + std::to_string(p.currentLevel) +
+                                  ", not a level from 1 to " + std::to_string(kMaxLevel));
     p.moneyCount = Prefs::GetInt(kMoneyCount);
     return p;
 }

@@ -2,6 +2,7 @@
 
 #include "FlowFixture.h"
 #include "game/flow/SavedProgress.h"
+#include "platform/runtime/Debug.h"
 #include "platform/services/Prefs.h"
 
 namespace game {
@@ -40,6 +41,12 @@ TEST_F(SavedProgressTest, LevelAfterTheLastStartsTheNextCycleAtElevenWithoutASav
     EXPECT_EQ(store_->saveCount(), 0);
     // Written only: the next save by anyone makes it durable.
     EXPECT_EQ(store_->saved().at("currentLevel"), 31);
+}
+
+TEST_F(SavedProgressTest, StoredLevelBelowOneIsKeptButReported) {
+    InstallStore({{"currentLevel", 0}, {"cycleCount", 0}, {"moneyCount", 7}});
+    EXPECT_EQ(LoadProgress().currentLevel, 0);
+    EXPECT_TRUE(platform::Debug::Contains("saved progress: \"currentLevel\" is 0, not a level from 1 to 30"));
 }
 
 TEST_F(SavedProgressTest, FirstRunCardKeysEquipTwoCardsLockTheFourthSlotAndLeavePowerupSlotsAbsent) {
