@@ -264,5 +264,42 @@ TEST_F(VisualSmokeTest, OverlayTextAndInstancedCopiesShareOneDraw) {
     EXPECT_GT(white, 30) << "overlay text at the top-left corner";
 }
 
+
+TEST_F(VisualSmokeTest, FilledImagesShowTheirFillAmount) {
+    MainCamera()->clearFlags = CameraClearFlags::SolidColor;
+    GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* bar = Widget("Bar", canvas, {100, 100, 400, 60})->gameObject()->AddComponent<Image>();
+    bar->color = Color::red();
+    bar->imageType = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->SetFillAmount(0.5f);
+    auto* pie = Widget("Cooldown", canvas, {700, 100, 300, 300})->gameObject()->AddComponent<Image>();
+    pie->color = Color::green();
+    pie->sprite = "circle";
+    pie->imageType = ImageType::Filled;
+    pie->fillMethod = FillMethod::Radial360;
+    pie->fillOrigin = 2;   // top
+    pie->SetFillAmount(0.25f);
+    auto* slanted = Widget("Note", canvas, {100, 600, 800, 120})->gameObject()->AddComponent<Text>();
+    slanted->text = "<i>Wave 3</i>";
+    slanted->fontSize = 80;
+
+    Pixels p = Render();
+
+    ExpectNear(At(p, {150, 130}), {255, 0, 0}, 2, "the filled half of the bar");
+    ExpectNear(At(p, {450, 130}), ToRgb(kSky), 2, "the empty half of the bar");
+    // A quarter turn clockwise from the top: the upper right quarter of the circle.
+    ExpectNear(At(p, {900, 300}), {0, 255, 0}, 2, "inside the filled quarter");
+    ExpectNear(At(p, {800, 300}), ToRgb(kSky), 2, "upper left quarter, not filled yet");
+    ExpectNear(At(p, {900, 200}), ToRgb(kSky), 2, "lower right quarter, not filled yet");
+    ExpectNear(At(p, {705, 105}), ToRgb(kSky), 2, "outside the circle");
+    int white = 0;
+    for (int y = 720 - 480; y < 720 - 400; ++y)
+        for (int x = 60; x < 400; ++x)
+            if ((p.At(x, y) >> 8) == 0xffffff) ++white;
+    EXPECT_GT(white, 100) << "italic text";
+}
+
 }  // namespace
 }  // namespace platform

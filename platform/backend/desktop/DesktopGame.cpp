@@ -1,5 +1,6 @@
 #include "platform/backend/desktop/DesktopGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -139,7 +140,9 @@ int DesktopGame::Run(ContentDatabase& db) {
         double frameTime = kScreenshotFrame;
         if (!screenshotMode_) {
             MatchVsync();
-            frameTime = pacer_.Wait(vsync_ ? 0 : Time::targetFrameRate());
+            // Vsync paces a visible window; a minimised one would spin without the pacer.
+            bool displayPaces = vsync_ && !window_.minimised();
+            frameTime = pacer_.Wait(displayPaces ? 0 : std::max(Time::targetFrameRate(), 30));
         } else {
             renderThisFrame_ = simulated + frameTime >= o_.after - 1e-9;
         }

@@ -84,11 +84,12 @@ bool UiPainter::Init(const std::string& fontFile, std::string& error) {
     return true;
 }
 
-void UiPainter::Quad(const Rect& r, const Color& c, float mode, float radius, const Pie& pie, const Rect& uv) {
+void UiPainter::Quad(const Rect& r, const Color& c, float mode, float radius, const Pie& pie, const Rect& uv,
+                     float slant) {
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
     const float cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
     for (int i = 0; i < 4; ++i) {
-        Vector3 p = place_.MultiplyPoint3x4({r.x + cx[i] * r.width, r.y + cy[i] * r.height, 0});
+        Vector3 p = place_.MultiplyPoint3x4({r.x + cx[i] * r.width + cy[i] * slant, r.y + cy[i] * r.height, 0});
         Vertex v{};
         v.x = p.x;
         v.y = p.y;
@@ -127,12 +128,15 @@ void UiPainter::PieBox(const Rect& r, const Color& c, float cornerRadius, const 
     Quad(r, c, kModePie, cornerRadius, pie, Rect{});
 }
 
-void UiPainter::Glyph(float x, float y, const GlFont::Glyph& g, float scale, const Color& c) {
+void UiPainter::Glyph(float x, float y, const GlFont::Glyph& g, float scale, const Color& c, bool italic) {
     if (g.width <= 0 || g.height <= 0) return;
     Rect box{x + g.left * scale, y + (g.top - g.height) * scale, g.width * scale, g.height * scale};
     // The atlas is stored top row first; the quad's lower edge takes the glyph's bottom row.
     Rect uv{g.u0, g.v1, g.u1 - g.u0, g.v0 - g.v1};
-    Quad(box, c, kModeGlyph, 0, Pie{}, uv);
+    // Italics lean a fifth of the glyph's height, from its baseline.
+    float slant = italic ? box.height * 0.2f : 0.0f;
+    if (italic) box.x -= (y - box.y) * 0.2f;
+    Quad(box, c, kModeGlyph, 0, Pie{}, uv, slant);
 }
 
 std::vector<UiPainter::Word> UiPainter::Split(const std::vector<TextRun>& runs, float size, bool bold) const {
@@ -155,7 +159,7 @@ std::vector<UiPainter::Word> UiPainter::Split(const std::vector<TextRun>& runs, 
             }
             size_t end = s.find_first_of(" \t\n", i);
             if (end == std::string::npos) end = s.size();
-            Word w{s.substr(i, end - i), run.color, bold || run.bold, 0, newline, space};
+            Word w{s.substr(i, end - i), run.color, bold || run.bold, run.italic, 0, newline, space};
             w.width = font_.Measure(w.text, size);
             words.push_back(std::move(w));
             space = newline = false;
@@ -201,8 +205,8 @@ void UiPainter::Label(const Rect& r, const std::vector<TextRun>& runs, float siz
             if (w > line.first && word.space) x += spaceWidth;
             for (size_t i = 0; i < word.text.size();) {
                 const GlFont::Glyph& g = font_.Get(GlFont::NextCodePoint(word.text, i));
-                Glyph(x, baseline, g, scale, word.color);
-                if (word.bold) Glyph(x + size * 0.045f, baseline, g, scale, word.color);
+                Glyph(x, baseline, g, scale, word.color, word.italic);
+                if (word.bold) Glyph(x + size * 0.045f, baseline, g, scale, word.color, word.italic);
                 x += g.advance * scale;
             }
         }

@@ -56,13 +56,14 @@ private:
     struct Word {
         std::string text;
         Color color;
-        bool bold;
+        bool bold, italic;
         float width;
         bool newline;   // a line break before this word
         bool space;     // a space before this word
     };
-    void Quad(const Rect& r, const Color& c, float mode, float radius, const Pie& pie, const Rect& uv);
-    void Glyph(float x, float y, const GlFont::Glyph& g, float scale, const Color& c);
+    // `slant` moves the top edge right by that much (italic glyphs).
+    void Quad(const Rect& r, const Color& c, float mode, float radius, const Pie& pie, const Rect& uv, float slant = 0);
+    void Glyph(float x, float y, const GlFont::Glyph& g, float scale, const Color& c, bool italic);
     std::vector<Word> Split(const std::vector<TextRun>& runs, float size, bool bold) const;
 
     GlFont font_;

@@ -29,6 +29,8 @@ public:
 
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // Minimised windows present without waiting for the display.
+    bool minimised() const;
     // Turns vsync on or off; false when the driver keeps its own setting.
     bool SetVsync(bool on);
     // The display's refresh rate in Hz (60 when unknown).
