@@ -135,6 +135,7 @@ protected:
     Pixels Render() {
         Harness()->target.Bind();
         Harness()->renderer.RenderFrame(&scene(), mapping_, stats_);
+        EXPECT_EQ(stats_.glError, 0u) << "GL error while drawing";
         Pixels p = ReadFramebuffer(kWidth, kHeight);
         if (const char* dir = std::getenv("ROADHOLD_VISUAL_OUT")) {
             std::string error;

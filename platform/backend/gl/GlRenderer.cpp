@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/backend/gl/CanvasPainting.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/runtime/Debug.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -26,6 +28,8 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
     auto start = std::chrono::steady_clock::now();
     stats = RenderStats{};
     ++frame_;
+    while (glGetError() != GL_NO_ERROR) {   // errors from before the frame are not the renderer's
+    }
     glViewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -43,6 +47,15 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
         }
     }
     DrawScreen(scene, mapping, stats);
+    stats.glError = glGetError();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (stats.glError != GL_NO_ERROR && !reportedGlError_) {
+        reportedGlError_ = true;
+        char text[96];
+        std::snprintf(text, sizeof text, "the renderer raised GL error 0x%04x (reported once)", stats.glError);
+        Debug::LogError(text);
+    }
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

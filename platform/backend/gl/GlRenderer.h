@@ -28,6 +28,7 @@ private:
     SceneRenderer scene_;
     UiPainter painter_;
     int frame_ = 0;
+    bool reportedGlError_ = false;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@ struct RenderStats {
     int uiQuads = 0;
     double cpuMilliseconds = 0;    // the whole frame in the renderer, GL calls included
     double drawMilliseconds = 0;   // of that, inside the draw calls (a software GL shades there)
+    unsigned glError = 0;          // the first GL error the frame raised, 0 when none
 };
 
 // Counts one draw call and the time spent in it.

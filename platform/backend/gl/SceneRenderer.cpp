@@ -239,6 +239,14 @@ void SceneRenderer::DrawShadowMap(const Camera& camera, const Light& light, Rend
             hi[a] = std::max(hi[a], p[a]);
         }
     }
+    // Whole shadow-map texels, so edges do not crawl as the camera moves.
+    float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+    if (texel > 0) {
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::floor(lo[a] / texel) * texel;
+            hi[a] = std::ceil(hi[a] / texel) * texel;
+        }
+    }
     constexpr float kCasterReach = 150.0f;   // tall things behind the view still cast into it
     lightViewProjection_ = Matrix4x4::Orthographic(lo.x, hi.x, lo.y, hi.y, lo.z - kCasterReach, hi.z) * lightView;
 
