@@ -1,5 +1,22 @@
 #include "game/GameModule.h"
 
+#include "game/army/AntitankController.h"
+#include "game/army/AntitankSensor.h"
+#include "game/army/FlameguyController.h"
+#include "game/army/FlameguySensor.h"
+#include "game/army/RiflemanController.h"
+#include "game/army/RiflemanSensor.h"
+#include "game/army/RocketmanController.h"
+#include "game/army/RocketmanSensor.h"
+#include "game/cards/ColliderCheck.h"
+#include "game/command/CamCam.h"
+#include "game/command/CameraHolder.h"
+#include "game/command/CameraMinimap.h"
+#include "game/command/WallState.h"
+#include "game/enemies/APCsensorEnemy.h"
+#include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/TankControllerEnemy.h"
+#include "game/enemies/VehicleControllerEnemy.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
 #include "game/combat/AreaDamager.h"
@@ -59,6 +76,23 @@ void RegisterGameModule() {
     platform::RegisterType<HealthController>("HealthController");
     platform::RegisterType<HealthControllerEnemy>("HealthControllerEnemy");
     platform::RegisterType<PlayerBase>("PlayerBase");
+    platform::RegisterType<CamCam>("CamCam");
+    platform::RegisterType<CameraHolder>("CameraHolder");
+    platform::RegisterType<CameraMinimap>("CameraMinimap");
+    platform::RegisterType<WallState>("WallState");
+    platform::RegisterType<ColliderCheck>("ColliderCheck");
+    platform::RegisterType<TankControllerEnemy>("TankControllerEnemy");
+    platform::RegisterType<VehicleControllerEnemy>("VehicleControllerEnemy");
+    platform::RegisterType<BikeControllerEnemy>("BikeControllerEnemy");
+    platform::RegisterType<APCsensorEnemy>("APCsensorEnemy");
+    platform::RegisterType<RiflemanController>("RiflemanController");
+    platform::RegisterType<RocketmanController>("RocketmanController");
+    platform::RegisterType<FlameguyController>("FlameguyController");
+    platform::RegisterType<AntitankController>("AntitankController");
+    platform::RegisterType<RiflemanSensor>("RiflemanSensor");
+    platform::RegisterType<RocketmanSensor>("RocketmanSensor");
+    platform::RegisterType<FlameguySensor>("FlameguySensor");
+    platform::RegisterType<AntitankSensor>("AntitankSensor");
 }
 
 }  // namespace game

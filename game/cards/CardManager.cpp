@@ -53,6 +53,7 @@ void CardManager::Reflect(TypeBuilder<CardManager>& r) {
         .Field("powerupCardLevels", &CardManager::powerupCardLevels)
         .Field("gameManager", &CardManager::gameManager)
         .Method("CheckCardLocks", &CardManager::CheckCardLocks);
+    ReflectBattle(r);
 }
 
 }  // namespace game

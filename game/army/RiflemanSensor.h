@@ -1,0 +1,13 @@
+#pragma once
+#include "game/army/RiflemanController.h"
+#include "game/army/EnterSensor.h"
+
+namespace game {
+
+// The sensor of a rifleman; it keeps its first enemy and ignores the rest while engaged.
+class RiflemanSensor : public EnterSensor<RiflemanController, true> {
+public:
+    static void Reflect(platform::TypeBuilder<RiflemanSensor>& r) { ReflectSensor(r); }
+};
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/command/CamCam.h"
+
+#include <algorithm>
+
+#include "game/flow/GameManager.h"
+#include "platform/content/Reflection.h"
+#include "platform/input/Input.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Physics.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+// Below the least gives the least, else above the greatest gives the greatest.
+float Bound(float v, float least, float greatest) {
+    if (v < least) return least;
+    return v > greatest ? greatest : v;
+}
+
+}  // namespace
+
+void CamCam::Awake() { gameManager = scene()->FindObjectOfType<GameManager>(); }
+
+void CamCam::Start() { SetCamera(); }
+
+void CamCam::SetCamera() {
+    int level = gameManager ? gameManager->currentLevel : 1;
+    if (!cameraHolder || !cameraStatesParent || level < 1 || level > cameraStatesParent->childCount()) return;
+    Transform* pose = cameraStatesParent->GetChild(level - 1);
+    cameraHolder->SetPositionAndRotation(pose->position(), pose->rotation());
+    targetPosition = cameraHolder->position();
+}
+
+void CamCam::Update() {
+    if (gameManager && (gameManager->tutorial || gameManager->gameIsPaused)) return;
+    if (Input::touchCount() <= 1 && isMoving) Pan();
+    if (playerGunIsOn) Aim(playerGun.get());
+    if (playerRocketIsOn) Aim(playerRocket.get());
+}
+
+void CamCam::Pan() {
+    Vector2 pointer = Input::PointerPosition();
+    Vector3 p(pointer.x, pointer.y, 0);
+    if (Input::PointerDown()) lastMousePosition = p;
+    if (!cameraHolder) return;
+    if (Input::PointerHeld() && bounds.size() >= 4) {
+        Vector3 d = p - lastMousePosition;
+        targetPosition.x = Bound(targetPosition.x - d.x * sensitivity, bounds[0], bounds[1]);
+        targetPosition.z = Bound(targetPosition.z - d.y * sensitivity, bounds[2], bounds[3]);
+        targetPosition.y = cameraHolder->position().y;
+        lastMousePosition = p;
+    }
+    float t = std::clamp(Time::deltaTime() * smoothSpeed, 0.0f, 1.0f);
+    Vector3 rig = cameraHolder->position();
+    cameraHolder->SetPosition(rig + (targetPosition - rig) * t);
+}
+
+void CamCam::Aim(Transform* pivot) {
+    if (!pivot) return;
+    Transform* self = transform();
+    if (!Physics::Raycast(self->position(), self->forward(), kAimDistance, layerMask1, hit)) return;
+    pivot->SetRotation(Quaternion::LookRotation(hit.point - pivot->position()));
+}
+
+void CamCam::Reflect(TypeBuilder<CamCam>& r) {
+    r.Field("isMoving", &CamCam::isMoving)
+        .Field("playerGunIsOn", &CamCam::playerGunIsOn)
+        .Field("playerRocketIsOn", &CamCam::playerRocketIsOn)
+        .Field("gameManager", &CamCam::gameManager)
+        .Field("targetPosition", &CamCam::targetPosition)
+        .Field("cameraHolder", &CamCam::cameraHolder)
+        .Field("sensitivity", &CamCam::sensitivity)
+        .Field("smoothSpeed", &CamCam::smoothSpeed)
+        .Field("lastMousePosition", &CamCam::lastMousePosition)
+        .Field("layerMask1", &CamCam::layerMask1)
+        .Field("playerGun", &CamCam::playerGun)
+        .Field("playerRocket", &CamCam::playerRocket)
+        .Field("bounds", &CamCam::bounds)
+        .Field("cameraStatesParent", &CamCam::cameraStatesParent)
+        .Method("MovingState", &CamCam::MovingState);
+}
+
+}  // namespace game
