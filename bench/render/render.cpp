@@ -109,7 +109,8 @@ Battle Build(Scene& s, const Meshes& m) {
         e->transform()->SetPosition({Random::Range(-30.0f, 30.0f), 0, Random::Range(10.0f, 60.0f)});
         e->transform()->SetRotation(Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0));
         Part(s, "Body", e->transform(), m.cube, enemyBody, {0, 0.5f, 0}, {1.2f, 0.8f, 1.8f});
-        GameObject* turret = Part(s, "Turret", e->transform(), m.cylinder, enemyTurret, {0, 1.1f, 0}, {0.7f, 0.2f, 0.7f});
+        GameObject* turret =
+            Part(s, "Turret", e->transform(), m.cylinder, enemyTurret, {0, 1.1f, 0}, {0.7f, 0.2f, 0.7f});
         // Some enemies flash when hit: their own material copy keeps its batch.
         if (i % 5 == 0) turret->GetComponent<MeshRenderer>()->material()->SetColor({1, 0.4f, 0.3f, 1});
         HealthBar(s, e->transform(), Random::Range(0.2f, 1.0f));
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
 
     target.Bind();
     RenderStats stats;
-    for (int i = 0; i < 10; ++i) renderer.RenderFrame(scene.get(), mapping, stats);   // warm-up: uploads, shaders
+    for (int i = 0; i < 10; ++i) renderer.RenderFrame(scene.get(), mapping, stats);  // warm-up: uploads, shaders
     glFinish();
     std::vector<double> cpu, draws, whole;
     long drawCalls = 0, instances = 0, particles = 0, quads = 0;
@@ -240,7 +241,9 @@ int main(int argc, char** argv) {
     };
     std::printf("bench_render: %d frames at %dx%d, %s\n", frames, kWidth, kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("  scene: 300 enemies (2 meshes + health bar each), 100 units (2 meshes), 20 particle systems, 10 lasers, 6 cards\n");
+    std::printf(
+        "  scene: 300 enemies (2 meshes + health bar each), 100 units (2 meshes), 20 particle systems, 10 lasers, 6 "
+        "cards\n");
     std::printf("  renderer CPU ms/frame: median %.3f, mean %.3f\n", median(cpu), mean(cpu));
     std::printf("    of which inside draw calls (the GL driver): median %.3f, mean %.3f\n", median(draws), mean(draws));
     std::vector<double> own(cpu.size());

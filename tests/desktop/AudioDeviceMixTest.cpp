@@ -54,8 +54,8 @@ protected:
 TEST_F(AudioDeviceMixTest, TwoSourcesMixWithTheirGroupGains) {
     AudioSource* music = Source("Music", 0.4f, 4000, "Music", 1.0f);
     AudioSource* shot = Source("Shot", 0.8f, 100, "SFX", 0.5f);
-    ASSERT_TRUE(AudioMixer::Main()->SetFloat("Music", -6.0206f));   // half
-    ASSERT_TRUE(AudioMixer::Main()->SetFloat("SFX", -12.0412f));    // a quarter
+    ASSERT_TRUE(AudioMixer::Main()->SetFloat("Music", -6.0206f));  // half
+    ASSERT_TRUE(AudioMixer::Main()->SetFloat("SFX", -12.0412f));   // a quarter
     music->Play();
     shot->Play();
 
@@ -78,7 +78,7 @@ TEST_F(AudioDeviceMixTest, TwoSourcesMixWithTheirGroupGains) {
 TEST_F(AudioDeviceMixTest, LoudSumsClipAndAPartialFrameStaysSilent) {
     Source("A", 0.9f, 1000, "SFX", 1.0f)->Play();
     Source("B", 0.9f, 1000, "SFX", 1.0f)->Play();
-    std::vector<uint8_t> bytes(4 * 2 * sizeof(float) + 4, 0xab);   // four frames and half of one
+    std::vector<uint8_t> bytes(4 * 2 * sizeof(float) + 4, 0xab);  // four frames and half of one
     SdlAudioDevice::Fill(AudioOutput::Main(), kRate, bytes.data(), static_cast<int>(bytes.size()));
     float first;
     std::memcpy(&first, bytes.data(), sizeof first);

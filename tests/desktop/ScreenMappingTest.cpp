@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenMappingTest,
                                            MappingCase{800, 1000, 1600, 2000, 864.0f},
                                            MappingCase{1024, 768, 1024, 768, 1440.0f}),
                          [](const ::testing::TestParamInfo<MappingCase>& info) {
-                             return std::to_string(info.param.drawableWidth) + "x" + std::to_string(info.param.drawableHeight);
+                             return std::to_string(info.param.drawableWidth) + "x" +
+                                    std::to_string(info.param.drawableHeight);
                          });
 
 TEST(ScreenMappingEdges, MinimisedWindowKeepsAUsableScreen) {

@@ -1,14 +1,14 @@
 // `roadhold --screenshot FILE --after S` on the project's content: a PNG of the window's size,
 // or one clear message when the file cannot be written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/backend/desktop/VirtualDisplay.h"
 

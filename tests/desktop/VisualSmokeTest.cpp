@@ -139,8 +139,8 @@ protected:
         Pixels p = ReadFramebuffer(kWidth, kHeight);
         if (const char* dir = std::getenv("ROADHOLD_VISUAL_OUT")) {
             std::string error;
-            WritePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", p,
-                     error);
+            WritePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                     p, error);
         }
         return p;
     }
@@ -215,7 +215,7 @@ TEST_F(VisualSmokeTest, SceneWithGroundCubeLinePanelAndText) {
         }
     EXPECT_GT(yellow, 50) << "rich-text colour";
     EXPECT_GT(white, 50) << "base text colour";
-    EXPECT_GE(stats_.drawCalls, 5);   // shadow map, ground, cube, line, particles, UI
+    EXPECT_GE(stats_.drawCalls, 5);  // shadow map, ground, cube, line, particles, UI
 }
 
 TEST_F(VisualSmokeTest, MinimapCameraDrawsOnlyItsLayersInItsCorner) {
@@ -229,7 +229,8 @@ TEST_F(VisualSmokeTest, MinimapCameraDrawsOnlyItsLayersInItsCorner) {
     minimap->clearFlags = CameraClearFlags::SolidColor;
     minimap->backgroundColor = {1, 0, 1, 1};
     minimap->cullingMask = 1 << 3;
-    MeshRenderer* marker = Shape("Marker", PrimitiveType::Cube, Mat("Unlit/Color", Color::yellow()), {0, 1, 0}, {4, 1, 4});
+    MeshRenderer* marker =
+        Shape("Marker", PrimitiveType::Cube, Mat("Unlit/Color", Color::yellow()), {0, 1, 0}, {4, 1, 4});
     marker->gameObject()->SetLayer(3);
 
     Pixels p = Render();
@@ -265,7 +266,6 @@ TEST_F(VisualSmokeTest, OverlayTextAndInstancedCopiesShareOneDraw) {
     EXPECT_GT(white, 30) << "overlay text at the top-left corner";
 }
 
-
 TEST_F(VisualSmokeTest, FilledImagesShowTheirFillAmount) {
     MainCamera()->clearFlags = CameraClearFlags::SolidColor;
     GameObject* canvas = Make("Canvas");
@@ -280,7 +280,7 @@ TEST_F(VisualSmokeTest, FilledImagesShowTheirFillAmount) {
     pie->sprite = "circle";
     pie->imageType = ImageType::Filled;
     pie->fillMethod = FillMethod::Radial360;
-    pie->fillOrigin = 2;   // top
+    pie->fillOrigin = 2;  // top
     pie->SetFillAmount(0.25f);
     auto* slanted = Widget("Note", canvas, {100, 600, 800, 120})->gameObject()->AddComponent<Text>();
     slanted->text = "<i>Wave 3</i>";

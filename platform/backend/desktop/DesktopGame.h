@@ -8,9 +8,9 @@ class ContentDatabase;
 
 // How the desktop game runs; the command line fills it.
 struct DesktopOptions {
-    std::string screenshot;   // render off a hidden window, save this PNG and quit
-    double after = 0;         // seconds of game time before the screenshot
-    std::string script;       // the scenario script driving the run, if any (for messages)
+    std::string screenshot;  // render off a hidden window, save this PNG and quit
+    double after = 0;        // seconds of game time before the screenshot
+    std::string script;      // the scenario script driving the run, if any (for messages)
     bool development = false;
     int startScene = 0;
     int width = 1280, height = 720;

@@ -8,8 +8,8 @@ namespace platform {
 // origin bottom-left, y up. Window points (SDL's mouse positions, top-left origin) and drawable
 // pixels (what GL draws, larger on high-DPI screens) both map to it.
 struct ScreenMapping {
-    int windowWidth = 1, windowHeight = 1;       // points
-    int drawableWidth = 1, drawableHeight = 1;   // device pixels
+    int windowWidth = 1, windowHeight = 1;      // points
+    int drawableWidth = 1, drawableHeight = 1;  // device pixels
     float logicalWidth = 1920.0f, logicalHeight = 1080.0f;
 
     static ScreenMapping For(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);

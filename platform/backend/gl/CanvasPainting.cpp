@@ -24,8 +24,14 @@ UiPainter::Pie PieOf(const Image& image) {
     pie.clockwise = image.fillClockwise;
     int origin = image.fillOrigin & 3;
     switch (image.fillMethod) {
-        case FillMethod::Radial90: pie.sector = kPi / 2; pie.startRadians = kPi * 1.5f - origin * kPi / 2; break;
-        case FillMethod::Radial180: pie.sector = kPi; pie.startRadians = kPi * 1.5f - origin * kPi / 2; break;
+        case FillMethod::Radial90:
+            pie.sector = kPi / 2;
+            pie.startRadians = kPi * 1.5f - origin * kPi / 2;
+            break;
+        case FillMethod::Radial180:
+            pie.sector = kPi;
+            pie.startRadians = kPi * 1.5f - origin * kPi / 2;
+            break;
         default: {
             const float starts[4] = {kPi, kPi / 2, 0, kPi * 1.5f};
             pie.sector = 2 * kPi;
@@ -50,7 +56,8 @@ void PaintImage(const Image& image, UiPainter& painter) {
 
 void PaintText(const Text& text, UiPainter& painter) {
     bool bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
-    painter.Label(text.screenRect(), text.runs(), static_cast<float>(text.fontSize), text.alignment, text.lineSpacing, bold);
+    painter.Label(text.screenRect(), text.runs(), static_cast<float>(text.fontSize), text.alignment, text.lineSpacing,
+                  bold);
 }
 
 }  // namespace
@@ -59,7 +66,8 @@ float SpriteCornerRadius(const char* sprite, float width, float height) {
     std::string_view s = sprite ? sprite : "";
     float shortSide = std::min(std::fabs(width), std::fabs(height));
     if (s == "circle" || s == "Knob") return shortSide * 0.5f;
-    if (s == "panel" || s == "rounded" || s == "UISprite" || s == "Background") return std::min(shortSide * 0.25f, 18.0f);
+    if (s == "panel" || s == "rounded" || s == "UISprite" || s == "Background")
+        return std::min(shortSide * 0.25f, 18.0f);
     return 0.0f;
 }
 
@@ -67,8 +75,10 @@ void PaintCanvas(const Canvas& canvas, UiPainter& painter) {
     std::vector<Graphic*> graphics;
     canvas.CollectGraphics(graphics);
     for (const Graphic* g : graphics) {
-        if (const auto* image = dynamic_cast<const Image*>(g)) PaintImage(*image, painter);
-        else if (const auto* text = dynamic_cast<const Text*>(g)) PaintText(*text, painter);
+        if (const auto* image = dynamic_cast<const Image*>(g))
+            PaintImage(*image, painter);
+        else if (const auto* text = dynamic_cast<const Text*>(g))
+            PaintText(*text, painter);
     }
 }
 

@@ -12,9 +12,9 @@ namespace platform {
 class GlFont {
 public:
     struct Glyph {
-        float u0, v0, u1, v1;        // atlas coordinates
-        float left, top;             // offset of the glyph's box from the pen, y up, in baked pixels
-        float width, height;         // box size in baked pixels
+        float u0, v0, u1, v1;  // atlas coordinates
+        float left, top;       // offset of the glyph's box from the pen, y up, in baked pixels
+        float width, height;   // box size in baked pixels
         float advance;
     };
 
@@ -41,7 +41,7 @@ public:
 private:
     static constexpr float kBakedSize = 48.0f;
     static constexpr int kAtlasSize = 1024;
-    static constexpr unsigned kFirst = 32, kCount = 224;   // space .. y with diaeresis
+    static constexpr unsigned kFirst = 32, kCount = 224;  // space .. y with diaeresis
     std::vector<Glyph> glyphs_;
     GLuint texture_ = 0;
     float ascent_ = 0, descent_ = 0;

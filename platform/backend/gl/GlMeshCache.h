@@ -15,7 +15,7 @@ class Mesh;
 struct GlMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
-    Vector3 boundsMin, boundsMax;   // kept here: the mesh works them out from every vertex
+    Vector3 boundsMin, boundsMax;  // kept here: the mesh works them out from every vertex
     uint64_t revision = 0;
     std::weak_ptr<const Mesh> source;
     int lastUsedFrame = 0;

@@ -28,7 +28,8 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::string_view defines, std::string& error) {
+bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::string_view defines,
+                      std::string& error) {
     std::string head = "#version 300 es\n" + std::string(defines) + "\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, head + std::string(vertex), error);
     if (!vs) return false;

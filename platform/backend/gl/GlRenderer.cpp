@@ -20,15 +20,13 @@
 
 namespace platform {
 
-bool GlRenderer::Init(std::string& error) {
-    return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error);
-}
+bool GlRenderer::Init(std::string& error) { return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error); }
 
 void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderStats& stats) {
     auto start = std::chrono::steady_clock::now();
     stats = RenderStats{};
     ++frame_;
-    while (glGetError() != GL_NO_ERROR) {   // errors from before the frame are not the renderer's
+    while (glGetError() != GL_NO_ERROR) {  // errors from before the frame are not the renderer's
     }
     glViewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
     glDisable(GL_SCISSOR_TEST);
@@ -37,7 +35,8 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (RenderSystem* system = RenderSystem::Of(scene)) {
         std::vector<Camera*> cameras = system->cameras();
-        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        std::stable_sort(cameras.begin(), cameras.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         const Camera* shadowCamera = Camera::main();
         if (!shadowCamera && !cameras.empty()) shadowCamera = cameras.front();
         scene_.BeginFrame(*system, shadowCamera, frame_, stats);
@@ -65,7 +64,8 @@ void GlRenderer::DrawWorldCanvases(Scene& scene, const Camera& camera, RenderSta
     Vector3 eye = camera.transform()->position();
     std::vector<Canvas*> canvases;
     for (Canvas* c : events->SortedCanvases())
-        if (c->renderMode == RenderMode::WorldSpace && camera.DrawsLayer(c->gameObject()->layer())) canvases.push_back(c);
+        if (c->renderMode == RenderMode::WorldSpace && camera.DrawsLayer(c->gameObject()->layer()))
+            canvases.push_back(c);
     if (canvases.empty()) return;
     // Far ones first, so nearer bars cover them.
     std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {

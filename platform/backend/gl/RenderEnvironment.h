@@ -12,7 +12,7 @@ struct RenderEnvironment {
     bool fog = true;
     float fogStart = 60.0f;
     float fogEnd = 260.0f;
-    float shadowDistance = 90.0f;   // shadows are drawn this far in front of the main camera
+    float shadowDistance = 90.0f;  // shadows are drawn this far in front of the main camera
     float shadowStrength = 0.75f;
     int shadowMapSize = 2048;
 };

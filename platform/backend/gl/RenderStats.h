@@ -6,13 +6,13 @@ namespace platform {
 // What one frame cost the GPU side, for the frame-time readout and the benchmark.
 struct RenderStats {
     int drawCalls = 0;
-    int meshInstances = 0;   // meshes drawn, over all cameras (not counting the shadow pass)
-    int batches = 0;         // instanced mesh draws in the camera passes
+    int meshInstances = 0;  // meshes drawn, over all cameras (not counting the shadow pass)
+    int batches = 0;        // instanced mesh draws in the camera passes
     int particles = 0;
     int uiQuads = 0;
-    double cpuMilliseconds = 0;    // the whole frame in the renderer, GL calls included
-    double drawMilliseconds = 0;   // of that, inside the draw calls (a software GL shades there)
-    unsigned glError = 0;          // the first GL error the frame raised, 0 when none
+    double cpuMilliseconds = 0;   // the whole frame in the renderer, GL calls included
+    double drawMilliseconds = 0;  // of that, inside the draw calls (a software GL shades there)
+    unsigned glError = 0;         // the first GL error the frame raised, 0 when none
 };
 
 // Counts one draw call and the time spent in it.

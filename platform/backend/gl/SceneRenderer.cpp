@@ -49,8 +49,7 @@ void WorldBox(const Matrix4x4& m, const Vector3& lo, const Vector3& hi, Vector3&
     Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
     Vector3 wc = m.MultiplyPoint3x4(c);
     Vector3 we;
-    for (int r = 0; r < 3; ++r)
-        we[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+    for (int r = 0; r < 3; ++r) we[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
     outLo = wc - we;
     outHi = wc + we;
 }
@@ -88,7 +87,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
     for (int v = 0; v < kVariants; ++v) {
-        std::string defines = std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "");
+        std::string defines =
+            std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "");
         meshPrograms_[v] = std::make_unique<GlProgram>();
         if (!meshPrograms_[v]->Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, error)) return false;
     }
@@ -112,7 +112,8 @@ bool SceneRenderer::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     for (GLuint a = 1; a <= 2; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
         glVertexAttribDivisor(a, 1);
     }
 
@@ -169,7 +170,8 @@ void SceneRenderer::Gather(RenderSystem& system, int frame) {
         Put(item.data.emission, emission);
         WorldBox(model, mesh->boundsMin, mesh->boundsMax, item.boundsMin, item.boundsMax);
         item.layer = r->gameObject()->layer();
-        item.variant = (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0);
+        item.variant =
+            (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0);
         item.transparent = color.a < 0.999f || material.IsKeywordEnabled("_ALPHABLEND_ON");
         item.castShadows = r->castShadows && !item.transparent;
         items_.push_back(item);
@@ -247,7 +249,7 @@ void SceneRenderer::DrawShadowMap(const Camera& camera, const Light& light, Rend
             hi[a] = std::ceil(hi[a] / texel) * texel;
         }
     }
-    constexpr float kCasterReach = 150.0f;   // tall things behind the view still cast into it
+    constexpr float kCasterReach = 150.0f;  // tall things behind the view still cast into it
     lightViewProjection_ = Matrix4x4::Orthographic(lo.x, hi.x, lo.y, hi.y, lo.z - kCasterReach, hi.z) * lightView;
 
     size_t used = 0;
@@ -341,7 +343,8 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const Camera& camera, c
 
 void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, RenderStats& stats) {
     GLint x = static_cast<GLint>(std::lround(viewport.x)), y = static_cast<GLint>(std::lround(viewport.y));
-    GLsizei w = static_cast<GLsizei>(std::lround(viewport.width)), h = static_cast<GLsizei>(std::lround(viewport.height));
+    GLsizei w = static_cast<GLsizei>(std::lround(viewport.width)),
+            h = static_cast<GLsizei>(std::lround(viewport.height));
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
@@ -381,7 +384,8 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjec
     batchIndex_.clear();
     for (const Item& item : items_) {
         if (!camera.DrawsLayer(item.layer) || !frustum.Overlaps(item.boundsMin, item.boundsMax)) continue;
-        uint64_t key = reinterpret_cast<uintptr_t>(item.mesh) * 8 + static_cast<uint64_t>(item.variant) * 2 + item.transparent;
+        uint64_t key =
+            reinterpret_cast<uintptr_t>(item.mesh) * 8 + static_cast<uint64_t>(item.variant) * 2 + item.transparent;
         auto [it, added] = batchIndex_.try_emplace(key, used);
         if (added) {
             if (used == batches_.size()) batches_.emplace_back();
@@ -398,7 +402,8 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjec
     for (size_t i = 0; i < used; ++i) (batches_[i].transparent ? transparent : opaque).push_back(&batches_[i]);
     // Opaque batches grouped by program; see-through ones far to near over them.
     std::sort(opaque.begin(), opaque.end(), [](const Batch* a, const Batch* b) { return a->variant < b->variant; });
-    std::sort(transparent.begin(), transparent.end(), [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
     for (int v = 0; v < kVariants; ++v) SetLightUniforms(MeshProgram(v), camera, viewProjection);
     glDisable(GL_BLEND);
     DrawBatches(opaque, false, stats);
@@ -438,8 +443,10 @@ void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewPro
         const std::vector<float>& data = (pass == 0 ? alphaParticles_ : additiveParticles_).data;
         if (data.empty()) continue;
         GlProgram& p = pass == 0 ? particleAlpha_ : particleAdditive_;
-        if (pass == 0) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        else glBlendFunc(GL_ONE, GL_ONE);
+        if (pass == 0)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFunc(GL_ONE, GL_ONE);
         p.Use();
         glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
         glUniform3f(p.Uniform("uCameraRight"), right.x, right.y, right.z);

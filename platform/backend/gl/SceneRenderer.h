@@ -44,7 +44,7 @@ private:
     struct Instance {
         float model[16];
         float color[4];
-        float emission[4];   // rgb, glossiness
+        float emission[4];  // rgb, glossiness
     };
     struct Item {
         const GlMesh* mesh;
@@ -64,7 +64,7 @@ private:
         size_t offset = 0;
     };
     struct ParticleBatch {
-        std::vector<float> data;   // centre xyz, size, colour rgba per particle
+        std::vector<float> data;  // centre xyz, size, colour rgba per particle
     };
     struct Emitter {
         const ParticleSystem* system;

@@ -25,7 +25,8 @@ Pixels ReadFramebuffer(int width, int height) {
     // GL reads bottom row first.
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(out.rgba.begin() + static_cast<long>(y * row), out.rgba.begin() + static_cast<long>((y + 1) * row),
+        std::swap_ranges(out.rgba.begin() + static_cast<long>(y * row),
+                         out.rgba.begin() + static_cast<long>((y + 1) * row),
                          out.rgba.begin() + static_cast<long>((height - 1 - y) * row));
     // The window's alpha is meaningless; a PNG viewer should see an opaque picture.
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;

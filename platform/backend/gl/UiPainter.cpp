@@ -169,8 +169,8 @@ std::vector<UiPainter::Word> UiPainter::Split(const std::vector<TextRun>& runs, 
     return words;
 }
 
-void UiPainter::Label(const Rect& r, const std::vector<TextRun>& runs, float size, TextAnchor anchor,
-                      float lineSpacing, bool bold) {
+void UiPainter::Label(const Rect& r, const std::vector<TextRun>& runs, float size, TextAnchor anchor, float lineSpacing,
+                      bool bold) {
     if (size <= 0) return;
     std::vector<Word> words = Split(runs, size, bold);
     if (words.empty()) return;

@@ -48,7 +48,7 @@ public:
 private:
     struct Vertex {
         float x, y, z;
-        float u, v;        // atlas coordinates; for pies: sector and direction
+        float u, v;  // atlas coordinates; for pies: sector and direction
         float r, g, b, a;
         float localX, localY, halfWidth, halfHeight;
         float radius, mode, fill, start;
@@ -58,8 +58,8 @@ private:
         Color color;
         bool bold, italic;
         float width;
-        bool newline;   // a line break before this word
-        bool space;     // a space before this word
+        bool newline;  // a line break before this word
+        bool space;    // a space before this word
     };
     // `slant` moves the top edge right by that much (italic glyphs).
     void Quad(const Rect& r, const Color& c, float mode, float radius, const Pie& pie, const Rect& uv, float slant = 0);

@@ -14,10 +14,14 @@ namespace {
 // SDL's buttons 1, 2, 3 are left, middle, right; the game's are 0 left, 1 right, 2 middle.
 int GameButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -28,14 +32,16 @@ int FingerId(SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); }
 
 WindowRequest SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return WindowRequest::Quit;
+        case SDL_QUIT:
+            return WindowRequest::Quit;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return WindowRequest::Resized;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             return WindowRequest::None;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                Input::MouseMove(mapping_.WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                Input::MouseMove(
+                    mapping_.WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return WindowRequest::None;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -62,7 +68,8 @@ WindowRequest SdlInput::Handle(const SDL_Event& e) {
         case SDL_KEYUP:
             Input::KeyUp(GameKeyName(SDL_GetKeyName(e.key.keysym.sym)));
             return WindowRequest::None;
-        default: return WindowRequest::None;
+        default:
+            return WindowRequest::None;
     }
 }
 

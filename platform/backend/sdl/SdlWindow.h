@@ -12,7 +12,7 @@ class SdlWindow {
 public:
     struct Settings {
         int width = 1280, height = 720;
-        bool hidden = false;   // screenshots and tests draw without showing anything
+        bool hidden = false;  // screenshots and tests draw without showing anything
         bool vsync = true;
         std::string title = "Roadhold";
     };
