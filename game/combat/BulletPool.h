@@ -23,6 +23,7 @@ public:
     platform::Ref<platform::GameObject> theObject;
 
     void Start() override {
+        CheckPooledParts<Bullet>(*this, bullets, singleObject, theObject);
         if (!singleObject) {
             totalBullets = static_cast<int>(bullets.size());
             return;

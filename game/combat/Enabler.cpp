@@ -12,6 +12,7 @@ void Enabler::Awake() {
         totalObject = static_cast<int>(objects.size());
         return;
     }
+    if (!theObject) return ReportPoolProblem(*this, "builds its pool but theObject is not set");
     StartCoroutine(CreateObjects(transform(), theObject, totalObject, creationDelay, &objects));
 }
 

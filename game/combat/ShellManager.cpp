@@ -8,7 +8,10 @@ namespace game {
 
 using namespace platform;
 
-void ShellManager::Start() { totalShells = static_cast<int>(shells.size()); }
+void ShellManager::Start() {
+    CheckPooledParts<TankShell>(*this, shells, false, {});
+    totalShells = static_cast<int>(shells.size());
+}
 
 void ShellManager::Shoot(Transform* output, float damage) {
     GameObject* shell = PoolSlot(shells, index);

@@ -218,5 +218,24 @@ TEST_F(CombatTest, ShellManagerFiresAlongTheMuzzleWithTheDamage) {
     EXPECT_EQ(shells->index, 1);
 }
 
+TEST_F(CombatTest, PoolsNameContentThatCannotWork) {
+    GameObject* holder = Make("Army");
+    GameObject* bullets = Make("RiflemanBullets", {}, holder);
+    bullets->SetActive(false);
+    auto* pool = bullets->AddComponent<BulletManagerSoldier>();
+    GameObject* stray = Make("Stone", {}, bullets);
+    stray->SetActive(false);
+    pool->bullets.emplace_back(stray);
+    bullets->SetActive(true);
+    GameObject* sparks = Make("Sparks", {}, holder);
+    sparks->SetActive(false);
+    sparks->AddComponent<Enabler>()->selfCreation = true;
+    sparks->SetActive(true);
+    Tick();
+    EXPECT_TRUE(Debug::Contains(
+        "BulletManagerSoldier on \"Army/RiflemanBullets\": entry 0 (\"Stone\") has no BulletControllerPlayer"));
+    EXPECT_TRUE(Debug::Contains("Enabler on \"Army/Sparks\": builds its pool but theObject is not set"));
+}
+
 }  // namespace
 }  // namespace combat_test
