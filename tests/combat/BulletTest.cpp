@@ -3,6 +3,7 @@
 #include "game/combat/BulletControllerPlayer.h"
 #include "game/combat/BulletPlayerNoDamage.h"
 #include "game/combat/PlayerBase.h"
+#include "platform/audio/AudioSystem.h"
 
 namespace combat_test {
 namespace {
@@ -120,6 +121,27 @@ TEST_F(BulletTest, ShowBulletOnlySetsOffItsImpact) {
     EXPECT_FALSE(bullet->gameObject()->activeSelf());
     EXPECT_TRUE(impacts->objects[0]->activeSelf());
     EXPECT_EQ(enemy->healthAmount, 1);
+}
+
+TEST_F(BulletTest, FriendlyBulletSoundsOnceForEveryActivation) {
+    auto* speaker = Make("Muzzle")->AddComponent<AudioSource>();
+    speaker->playOnAwake = false;
+    GameObject* go = Make("Bullet");
+    go->SetActive(false);
+    auto* bullet = go->AddComponent<BulletControllerPlayer>();
+    bullet->bulletspeed = 0;
+    bullet->audioSource = speaker;
+    bullet->audioClip = std::make_shared<AudioClip>(std::vector<float>(44100, 0.1f), 44100);
+    bullet->soundVol = 0.5f;
+    AudioSystem& sound = scene_->GetSystem<AudioSystem>();
+    go->SetActive(true);
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_EQ(sound.voiceCount(), 1);
+    go->SetActive(true);  // a take-over: already active, no new shot sound
+    EXPECT_EQ(sound.voiceCount(), 1);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(sound.voiceCount(), 2);
 }
 
 }  // namespace
