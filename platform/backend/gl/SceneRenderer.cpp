@@ -404,7 +404,11 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjec
     std::sort(opaque.begin(), opaque.end(), [](const Batch* a, const Batch* b) { return a->variant < b->variant; });
     std::sort(transparent.begin(), transparent.end(),
               [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
-    for (int v = 0; v < kVariants; ++v) SetLightUniforms(MeshProgram(v), camera, viewProjection);
+    int variantsUsed = 0;
+    for (const Batch* b : opaque) variantsUsed |= 1 << b->variant;
+    for (const Batch* b : transparent) variantsUsed |= 1 << b->variant;
+    for (int v = 0; v < kVariants; ++v)
+        if (variantsUsed & (1 << v)) SetLightUniforms(MeshProgram(v), camera, viewProjection);
     glDisable(GL_BLEND);
     DrawBatches(opaque, false, stats);
     if (transparent.empty()) return;
