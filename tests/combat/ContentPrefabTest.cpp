@@ -3,6 +3,7 @@
 #include "game/combat/MineController.h"
 #include "game/combat/PropController.h"
 #include "game/combat/RagdollManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentDatabase.h"
 
 namespace combat_test {
@@ -15,6 +16,9 @@ protected:
         CombatTest::SetUp();
         ASSERT_TRUE(db.LoadProject());
         ContentDatabase::SetActive(&db);
+        // The game scene's music makes the sound system at load; a system first made inside a
+        // physics step's contact report would be added while the scene walks its systems.
+        scene_->GetSystem<AudioSystem>();
     }
     void TearDown() override {
         CombatTest::TearDown();
