@@ -137,6 +137,7 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
         }
         for (auto it = script->prefs.begin(); it != script->prefs.end(); ++it) Prefs::SetInt(it.key(), it->get<int>());
         d.startScene = script->startScene.value_or(0);
+        Random::InitState(o.seed.value_or(script->seed.value_or(1u)));
         d.beforeFrame = [&script](int frame, double frameTime) {
             script->ReleaseKeys();
             script->RunDue(frame, frameTime);
@@ -144,6 +145,7 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
         // A screenshot run keeps going to its time; otherwise the script's end ends the run.
         if (o.screenshot.empty()) d.finished = [&script] { return script->finished(); };
     }
+    if (!script && o.seed) Random::InitState(*o.seed);
     int code = RunDesktop(d, db);
     if (!script) return code;
     std::printf("scenario: %d passed, %d failed\n", script->passed(), script->failed());

@@ -76,5 +76,19 @@ TEST_F(ScreenshotCommandTest, AnUnwritableFileIsNamedInTheError) {
     EXPECT_NE(r.errors.find("cannot write the screenshot " + bad), std::string::npos) << r.errors;
 }
 
+TEST_F(ScreenshotCommandTest, AScriptDrivesTheRunAndItsFailuresFailIt) {
+    std::filesystem::path script = dir_ / "script.json";
+    std::ofstream(script) << R"({ "steps": [
+        { "at": 0.1, "set": "Time.timeScale", "value": 2 },
+        { "at": 0.2, "expect": "Time.timeScale", "equals": 2 },
+        { "at": 0.2, "expect": "Time.timeScale", "equals": 3 } ] })";
+    std::filesystem::path png = dir_ / "scripted.png";
+    CommandResult r = Roadhold("--screenshot " + png.string() + " --after 0.3 --script " + script.string());
+    EXPECT_EQ(r.exitCode, 1) << r.errors;
+    EXPECT_NE(r.errors.find("expected Time.timeScale equals 3, found 2"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("equals 2,"), std::string::npos) << "the step that held is not reported: " << r.errors;
+    EXPECT_TRUE(std::filesystem::exists(png)) << "the picture is taken all the same";
+}
+
 }  // namespace
 }  // namespace platform
