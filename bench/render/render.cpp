@@ -1,7 +1,8 @@
 // Renders a battle-sized scene at 1280 x 720 off a hidden window and reports what a frame costs
 // the renderer: CPU milliseconds inside it (gathering, batching, GL calls), the frame including
 // the GPU finishing, and draw calls per frame.
-//   bench_render [frames]        (default 300; starts its own Xvfb unless ROADHOLD_USE_DISPLAY)
+//   bench_render [frames] [picture.png]   (300 frames by default; starts its own Xvfb unless
+//                                          ROADHOLD_USE_DISPLAY is set; saves the last frame if asked)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/backend/gl/Gl.h"
 #include "platform/backend/gl/GlFramebuffer.h"
 #include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/Screenshot.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
@@ -253,6 +255,8 @@ int main(int argc, char** argv) {
     std::printf("  per frame: %.1f draw calls, %.1f mesh instances, %.1f particles, %.1f UI quads\n",
                 static_cast<double>(drawCalls) / frames, static_cast<double>(instances) / frames,
                 static_cast<double>(particles) / frames, static_cast<double>(quads) / frames);
+    if (argc > 2 && !WritePng(argv[2], ReadFramebuffer(kWidth, kHeight), error))
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
     scene.reset();
     Scene::SetActive(nullptr);
     return 0;

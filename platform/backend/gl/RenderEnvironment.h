@@ -3,12 +3,13 @@
 
 namespace platform {
 
-// The light around the scene that no component carries: ambient from sky and ground, the fog
-// (whose colour is the camera's background, so distant things fade into the sky) and the
-// shadow map's reach.
+// The light around the scene that no component carries: ambient from sky and ground (the sky's
+// partly the camera's background colour), the fog (in that colour, so distant things fade into
+// the sky) and the shadow map's reach.
 struct RenderEnvironment {
     Color skyAmbient{0.55f, 0.62f, 0.72f, 1};
     Color groundAmbient{0.30f, 0.27f, 0.22f, 1};
+    float skyTint = 0.5f;  // how much of the sky ambient is the camera's background colour
     bool fog = true;
     float fogStart = 60.0f;
     float fogEnd = 260.0f;

@@ -325,7 +325,8 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const Camera& camera, c
     Color lc = light_ ? light_->color * light_->intensity : Color::black();
     glUniform3f(p.Uniform("uLightDirection"), dir.x, dir.y, dir.z);
     glUniform3f(p.Uniform("uLightColor"), lc.r, lc.g, lc.b);
-    const Color& sky = environment.skyAmbient;
+    // Half the sky light comes from the camera's sky colour, so a season's palette tints the scene.
+    Color sky = Color::Lerp(environment.skyAmbient, camera.backgroundColor, environment.skyTint);
     const Color& ground = environment.groundAmbient;
     glUniform3f(p.Uniform("uSkyAmbient"), sky.r, sky.g, sky.b);
     glUniform3f(p.Uniform("uGroundAmbient"), ground.r, ground.g, ground.b);
