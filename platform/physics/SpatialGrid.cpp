@@ -48,9 +48,8 @@ SpatialGrid::Cell& SpatialGrid::Get(int x, int z) {
     while (index_[i] >= 0) i = (i + 1) & mask_;
     keys_[i] = key;
     index_[i] = static_cast<int>(cells_.size());
+    if (cells_.capacity() == 0) cells_.reserve(4096);
     cells_.push_back(Cell{x, z, {}});
-    // Room for a crowd up front, so a busy road does not grow its cells step by step.
-    cells_.back().entries.reserve(kCellReserve);
     if (extent_.x1 < extent_.x0) {
         extent_ = {x, z, x, z};
     } else {

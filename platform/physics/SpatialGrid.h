@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/SmallList.h"
+
 #include "platform/physics/ShapeGeometry.h"
 
 namespace platform::physics_detail {
@@ -24,7 +26,7 @@ class SpatialGrid {
 public:
     static constexpr float kCellSize = 4.0f;
     static constexpr int64_t kLargeCells = 4096;
-    static constexpr size_t kCellReserve = 16;
+    static constexpr size_t kCellInline = 12;
 
     static CellRange RangeOf(const Aabb& b);
     static bool IsLarge(const CellRange& r) { return r.CellCount() > kLargeCells; }
@@ -43,7 +45,7 @@ private:
     using Entry = uint32_t;
     struct Cell {
         int x = 0, z = 0;
-        std::vector<Entry> entries;
+        SmallList<Entry, kCellInline> entries;
     };
     static uint64_t Key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
     static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 29); }
