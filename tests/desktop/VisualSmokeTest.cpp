@@ -302,5 +302,31 @@ TEST_F(VisualSmokeTest, FilledImagesShowTheirFillAmount) {
     EXPECT_GT(white, 100) << "italic text";
 }
 
+TEST_F(VisualSmokeTest, WorldSpaceHealthBarSitsOverItsUnit) {
+    Camera* camera = MainCamera();
+    GameObject* bar = Make("Bar");
+    bar->transform()->SetPosition({2, 3, 0});
+    bar->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    bar->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    bar->AddComponent<RectTransform>()->sizeDelta = {200, 40};
+    GameObject* fill = Make("Fill", bar);
+    auto* rt = fill->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    auto* image = fill->AddComponent<Image>();
+    image->color = {1, 0.5f, 0, 1};
+    image->imageType = ImageType::Filled;
+    image->fillMethod = FillMethod::Horizontal;
+    image->SetFillAmount(0.5f);
+
+    Pixels p = Render();
+
+    Vector3 filled = camera->WorldToScreenPoint({1.5f, 3, 0});
+    Vector3 empty = camera->WorldToScreenPoint({2.5f, 3, 0});
+    ExpectNear(At(p, {filled.x, filled.y}), {255, 128, 0}, 3, "the filled half, in the world");
+    ExpectNear(At(p, {empty.x, empty.y}), ToRgb(kSky), 2, "the empty half shows the sky");
+}
+
 }  // namespace
 }  // namespace platform

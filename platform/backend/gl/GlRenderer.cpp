@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/backend/gl/CanvasPainting.h"
@@ -19,6 +20,21 @@
 #endif
 
 namespace platform {
+
+namespace {
+
+// Whether a point is in front of the camera and within a margin around its view: world canvases
+// (health bars) far off to the side are not laid out at all.
+bool NearView(const Matrix4x4& viewProjection, const Vector3& p) {
+    const Matrix4x4& m = viewProjection;
+    float x = m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3);
+    float y = m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3);
+    float w = m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
+    constexpr float kMargin = 1.3f;
+    return w > 0 && std::fabs(x) <= w * kMargin && std::fabs(y) <= w * kMargin;
+}
+
+}  // namespace
 
 bool GlRenderer::Init(std::string& error) { return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error); }
 
@@ -63,8 +79,10 @@ void GlRenderer::DrawWorldCanvases(Scene& scene, const Camera& camera, RenderSta
     if (!events) return;
     Vector3 eye = camera.transform()->position();
     std::vector<Canvas*> canvases;
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     for (Canvas* c : events->SortedCanvases())
-        if (c->renderMode == RenderMode::WorldSpace && camera.DrawsLayer(c->gameObject()->layer()))
+        if (c->renderMode == RenderMode::WorldSpace && camera.DrawsLayer(c->gameObject()->layer()) &&
+            NearView(viewProjection, c->transform()->position()))
             canvases.push_back(c);
     if (canvases.empty()) return;
     // Far ones first, so nearer bars cover them.
@@ -78,7 +96,7 @@ void GlRenderer::DrawWorldCanvases(Scene& scene, const Camera& camera, RenderSta
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    painter_.Flush(camera.projectionMatrix() * camera.worldToCameraMatrix(), stats);
+    painter_.Flush(viewProjection, stats);
     glDepthMask(GL_TRUE);
     painter_.SetPlacement(Matrix4x4::identity());
 }
