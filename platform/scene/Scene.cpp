@@ -25,6 +25,7 @@ Scene::Scene(std::string name, bool templateStore)
 
 Scene::~Scene() {
     Clear();
+    newSystems_.clear();
     systems_.clear();
     if (gActiveScene == this) gActiveScene = nullptr;
 }
@@ -248,15 +249,29 @@ void Scene::RunScheduled() {
     coroutines_->ResumeDue();
 }
 
+// A system made while the hooks run (a sound played from a trigger report) joins the list
+// before the next hook, so the list never changes under a running loop.
+void Scene::MergeNewSystems() {
+    for (auto& s : newSystems_) {
+        auto at = std::upper_bound(systems_.begin(), systems_.end(), s.get(),
+                                   [](const SceneSystem* a, const auto& b) { return a->priority() < b->priority(); });
+        systems_.insert(at, std::move(s));
+    }
+    newSystems_.clear();
+}
+
 void Scene::DispatchInput() {
+    MergeNewSystems();
     for (auto& s : systems_) s->OnInput();
 }
 
 void Scene::StepPhysics(float dt) {
+    MergeNewSystems();
     for (auto& s : systems_) s->OnPhysicsStep(dt);
 }
 
 void Scene::FrameEnd(float dt) {
+    MergeNewSystems();
     for (auto& s : systems_) s->OnFrameEnd(dt);
 }
 
@@ -269,9 +284,7 @@ SceneSystem* Scene::AddSystem(size_t slot, std::unique_ptr<SceneSystem> s) {
     SceneSystem* raw = s.get();
     if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
     systemSlots_[slot] = raw;
-    auto at = std::upper_bound(systems_.begin(), systems_.end(), raw,
-                               [](const SceneSystem* a, const auto& b) { return a->priority() < b->priority(); });
-    systems_.insert(at, std::move(s));
+    newSystems_.push_back(std::move(s));
     return raw;
 }
 

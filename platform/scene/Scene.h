@@ -131,6 +131,7 @@ private:
     void AttachRoot(Transform* t);
     void DetachRoot(Transform* t);
     SceneSystem* AddSystem(size_t slot, std::unique_ptr<SceneSystem> s);
+    void MergeNewSystems();
     template <class F> void ForEachObject(bool includeInactive, F&& f) const;
 
     std::string name_;
@@ -151,6 +152,7 @@ private:
     size_t scratchDepth_ = 0;
     std::vector<SceneSystem*> systemSlots_;   // by SystemSlot<S>(), null where absent
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> newSystems_;   // made since the last hook ran
     uint64_t nextSequence_ = 1;
 };
 
