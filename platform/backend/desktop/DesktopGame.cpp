@@ -40,6 +40,7 @@ private:
     void Resized();
     void Render();
     void MatchVsync();
+    void WatchVsync(double frameTime);
     bool SaveScreenshot();
 
     const DesktopOptions& o_;
@@ -54,6 +55,8 @@ private:
     FramePacer pacer_;
     bool renderThisFrame_ = true;
     bool vsync_ = true;
+    bool vsyncIgnored_ = false;
+    int fastFrames_ = 0;
 };
 
 bool DesktopGame::Open() {
@@ -112,6 +115,14 @@ void DesktopGame::MatchVsync() {
     if (want != vsync_) vsync_ = window_.SetVsync(want) ? want : vsync_;
 }
 
+void DesktopGame::WatchVsync(double frameTime) {
+    if (!vsync_ || vsyncIgnored_ || window_.minimised()) return;
+    // A hundred frames in a row well under the display's period: presenting does not wait.
+    double period = 1.0 / window_.refreshRate();
+    fastFrames_ = frameTime > 0 && frameTime < period * 0.5 ? fastFrames_ + 1 : 0;
+    if (fastFrames_ >= 100) vsyncIgnored_ = true;
+}
+
 bool DesktopGame::SaveScreenshot() {
     std::string error;
     Pixels pixels = ReadFramebuffer(mapping_.drawableWidth, mapping_.drawableHeight);
@@ -140,9 +151,11 @@ int DesktopGame::Run(ContentDatabase& db) {
         double frameTime = kScreenshotFrame;
         if (!screenshotMode_) {
             MatchVsync();
-            // Vsync paces a visible window; a minimised one would spin without the pacer.
-            bool displayPaces = vsync_ && !window_.minimised();
+            // Vsync paces a visible window; a minimised one, or a display that ignores vsync
+            // (virtual screens, some drivers), would spin without the pacer.
+            bool displayPaces = vsync_ && !vsyncIgnored_ && !window_.minimised();
             frameTime = pacer_.Wait(displayPaces ? 0 : std::max(Time::targetFrameRate(), 30));
+            WatchVsync(frameTime);
         } else {
             renderThisFrame_ = simulated + frameTime >= o_.after - 1e-9;
         }
