@@ -54,7 +54,7 @@ private:
     RenderStats stats_;
     FramePacer pacer_;
     bool renderThisFrame_ = true;
-    bool vsync_ = true;
+    bool requestedVsync_ = true;  // what the window was opened with
     bool vsyncIgnored_ = false;
     int fastFrames_ = 0;
 };
@@ -112,11 +112,14 @@ void DesktopGame::Render() {
 void DesktopGame::MatchVsync() {
     // Vsync caps the rate at the display's; a higher target (development mode) needs it off.
     bool want = Time::targetFrameRate() <= 0 || Time::targetFrameRate() <= window_.refreshRate();
-    if (want != vsync_) vsync_ = window_.SetVsync(want) ? want : vsync_;
+    // Asked once per change: a driver that refuses keeps refusing.
+    if (want == requestedVsync_) return;
+    requestedVsync_ = want;
+    window_.SetVsync(want);
 }
 
 void DesktopGame::WatchVsync(double frameTime) {
-    if (!vsync_ || vsyncIgnored_ || window_.minimised()) return;
+    if (!window_.vsync() || vsyncIgnored_ || window_.minimised()) return;
     // A hundred frames in a row well under the display's period: presenting does not wait.
     double period = 1.0 / window_.refreshRate();
     fastFrames_ = frameTime > 0 && frameTime < period * 0.5 ? fastFrames_ + 1 : 0;
@@ -153,7 +156,7 @@ int DesktopGame::Run(ContentDatabase& db) {
             MatchVsync();
             // Vsync paces a visible window; a minimised one, or a display that ignores vsync
             // (virtual screens, some drivers), would spin without the pacer.
-            bool displayPaces = vsync_ && !vsyncIgnored_ && !window_.minimised();
+            bool displayPaces = window_.vsync() && !vsyncIgnored_ && !window_.minimised();
             frameTime = pacer_.Wait(displayPaces ? 0 : std::max(Time::targetFrameRate(), 30));
             WatchVsync(frameTime);
         } else {

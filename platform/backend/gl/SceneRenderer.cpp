@@ -61,16 +61,12 @@ void Put(float* out, const Color& c) {
     out[3] = c.a;
 }
 
-// Grows a stream buffer to hold `bytes` and uploads them.
+// Uploads `bytes` into a stream buffer, growing it when needed. Re-specifying the storage each
+// time lets the driver keep drawing from the old contents without a stall.
 void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
     glBindBuffer(target, buffer);
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphaning the old storage lets the driver keep drawing from it without a stall.
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 

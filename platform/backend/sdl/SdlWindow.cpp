@@ -56,7 +56,11 @@ void SdlWindow::ToggleFullscreen() {
 
 bool SdlWindow::minimised() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
-bool SdlWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool SdlWindow::SetVsync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) return false;
+    vsync_ = on;
+    return true;
+}
 
 int SdlWindow::refreshRate() const {
     SDL_DisplayMode mode;

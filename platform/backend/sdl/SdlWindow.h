@@ -33,6 +33,7 @@ public:
     bool minimised() const;
     // Turns vsync on or off; false when the driver keeps its own setting.
     bool SetVsync(bool on);
+    bool vsync() const { return vsync_; }
     // The display's refresh rate in Hz (60 when unknown).
     int refreshRate() const;
 
@@ -44,6 +45,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace platform
