@@ -17,6 +17,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/fx/FxModule.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
@@ -49,6 +50,7 @@ protected:
         RegisterAudioModule();
         RegisterAnimationModule();
         RegisterUiModule();
+        RegisterFxModule();
         RegisterGameModule();
         PhysicsSettings::Get().Reset();
         Time::Reset();

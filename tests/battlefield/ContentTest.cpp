@@ -1,0 +1,88 @@
+// The game's own unit and vehicle templates, cloned into a test battlefield: each unit kind
+// finds a tank with its sensor and destroys it with its real weapon.
+#include "BattlefieldFixture.h"
+#include "game/army/RiflemanController.h"
+#include "game/combat/HealthController.h"
+#include "game/combat/HealthControllerEnemy.h"
+#include "game/combat/RagdollManager.h"
+#include "game/enemies/TankControllerEnemy.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/ContentDatabase.h"
+
+namespace battlefield_test {
+namespace {
+
+class ContentTest : public BattlefieldTest {
+protected:
+    void SetUp() override {
+        BattlefieldTest::SetUp();
+        ASSERT_TRUE(db.LoadProject());
+        ContentDatabase::SetActive(&db);
+        scene_->GetSystem<AudioSystem>();
+    }
+    void TearDown() override {
+        BattlefieldTest::TearDown();
+        ContentDatabase::SetActive(nullptr);
+    }
+    GameObject* Place(const std::string& prefab, Vector3 at, Quaternion rotation = Quaternion::identity()) {
+        GameObject* t = db.Prefab(prefab);
+        EXPECT_NE(t, nullptr) << prefab;
+        if (!t) return nullptr;
+        GameObject* clone = scene_->Instantiate(*t, at, rotation);
+        clone->SetActive(true);
+        return clone;
+    }
+    // A tank standing still on the field, turned side-on.
+    TankControllerEnemy* StandingTank(Vector3 at) {
+        GameObject* tank = Place("enemies/tank", at, Quaternion::Euler(0, 90, 0));
+        auto* c = tank ? tank->GetComponent<TankControllerEnemy>() : nullptr;
+        if (c) c->speed = 0;
+        return c;
+    }
+    ContentDatabase db{ROADHOLD_CONTENT_DIR};
+};
+
+class UnitContentTest : public ContentTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnitContentTest, TheUnitFindsATankInItsSensorAndDestroysItWithItsWeapon) {
+    int coins = gameManager->coinCount;
+    TankControllerEnemy* tank = StandingTank({0, 0, 6});
+    ASSERT_NE(tank, nullptr);
+    GameObject* unit = Place(std::string("army/") + GetParam(), {0, 0, 0});
+    ASSERT_NE(unit, nullptr);
+    for (int i = 0; i < 60 * 20 && !tank->healthController->isDead; ++i) Tick();
+    EXPECT_TRUE(tank->healthController->isDead);
+    EXPECT_EQ(gameManager->coinCount, coins + tank->healthController->enemyValue);
+    EXPECT_EQ(unit->tag(), "Soldier");
+    RunFor(6);
+    EXPECT_FALSE(tank->gameObject()->activeSelf()) << "the wreck sank and was put away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Army, UnitContentTest, ::testing::Values("rifleman", "rocketman", "antitank", "flameguy"));
+
+TEST_F(ContentTest, AKilledRiflemanFallsAsARagdoll) {
+    GameObject* unit = Place("army/rifleman", {0, 0, 0});
+    Tick();
+    auto* health = unit->GetComponent<HealthController>();
+    ASSERT_TRUE(health->ragdollManager);
+    health->ReduceHealth(100000, Make("Killer", {0, 0, 10})->transform(), false);
+    Tick();
+    EXPECT_TRUE(unit->GetComponent<RiflemanController>()->triggerDeath);
+    EXPECT_EQ(unit->tag(), "Untagged");
+    ASSERT_TRUE(health->ragdollManager->pelvisRb);
+    EXPECT_FALSE(health->ragdollManager->pelvisRb->isKinematic);
+}
+
+TEST_F(ContentTest, ATankShootsBackAtTheUnitThatEngagedIt) {
+    TankControllerEnemy* tank = StandingTank({0, 0, 8});
+    ASSERT_NE(tank, nullptr);
+    tank->healthController->maxHealth = 1e9f;   // outlasts the unit
+    GameObject* unit = Place("army/rifleman", {0, 0, 0});
+    auto* health = unit->GetComponent<HealthController>();
+    RunFor(10);
+    EXPECT_EQ(tank->attackingState->shootingTarget.get(), unit->transform());
+    EXPECT_LT(health->healthAmount, 1.0f);
+}
+
+}  // namespace
+}  // namespace battlefield_test
