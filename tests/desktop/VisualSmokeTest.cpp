@@ -114,6 +114,7 @@ protected:
         go->transform()->LookAt({0, 0.5f, 0});
         auto* c = go->AddComponent<Camera>();
         c->backgroundColor = kSky;
+        c->clearFlags = CameraClearFlags::SolidColor;  // the exact sky colour wherever nothing is drawn
         return c;
     }
     void Sun() {
@@ -160,6 +161,22 @@ void ExpectNear(Rgb actual, Rgb expected, int tolerance, const char* what) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+TEST_F(VisualSmokeTest, SkyboxCameraShadesTheSkyFromHorizonToZenith) {
+    Camera* camera = MainCamera();
+    camera->transform()->SetPositionAndRotation({0, 1, 0}, Quaternion::identity());
+    camera->clearFlags = CameraClearFlags::Skybox;
+
+    Pixels p = Render();
+
+    Color horizon = Color::Lerp(kSky, Color::white(), 0.3f);
+    ExpectNear(At(p, {Screen::width() / 2, Screen::height() / 2}), ToRgb(horizon), 2, "the horizon, straight ahead");
+    ExpectNear(At(p, {Screen::width() / 2, 100}), ToRgb(horizon), 2, "below the horizon");
+    ExpectNear(At(p, {Screen::width() / 2, Screen::height() - 2}), ToRgb(kSky), 3, "30 degrees up: the zenith colour");
+    Rgb between = At(p, {Screen::width() / 2, Screen::height() * 0.65f});
+    EXPECT_GT(between.r, ToRgb(kSky).r + 3);
+    EXPECT_LT(between.r, ToRgb(horizon).r - 3);
 }
 
 TEST_F(VisualSmokeTest, SceneWithGroundCubeLinePanelAndText) {

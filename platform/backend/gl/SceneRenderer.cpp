@@ -75,8 +75,8 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
 SceneRenderer::~SceneRenderer() {
     GLuint buffers[] = {instanceBuffer_, quadBuffer_, particleBuffer_, lineBuffer_};
     glDeleteBuffers(4, buffers);
-    GLuint arrays[] = {quadVao_, lineVao_};
-    glDeleteVertexArrays(2, arrays);
+    GLuint arrays[] = {quadVao_, lineVao_, skyVao_};
+    glDeleteVertexArrays(3, arrays);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -91,7 +91,8 @@ bool SceneRenderer::Init(std::string& error) {
     if (!depthProgram_.Build(shaders::kMeshVertex, shaders::kDepthFragment, "", error) ||
         !particleAlpha_.Build(shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
         !particleAdditive_.Build(shaders::kParticleVertex, shaders::kParticleFragment, "#define ADDITIVE", error) ||
-        !lineProgram_.Build(shaders::kLineVertex, shaders::kLineFragment, "", error))
+        !lineProgram_.Build(shaders::kLineVertex, shaders::kLineFragment, "", error) ||
+        !skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, "", error))
         return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &particleBuffer_);
@@ -112,6 +113,12 @@ bool SceneRenderer::Init(std::string& error) {
                               reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
         glVertexAttribDivisor(a, 1);
     }
+
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     glGenVertexArrays(1, &lineVao_);
     glBindVertexArray(lineVao_);
@@ -326,7 +333,7 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const Camera& camera, c
     const Color& ground = environment.groundAmbient;
     glUniform3f(p.Uniform("uSkyAmbient"), sky.r, sky.g, sky.b);
     glUniform3f(p.Uniform("uGroundAmbient"), ground.r, ground.g, ground.b);
-    const Color& fog = camera.backgroundColor;
+    Color fog = FogColor(camera);
     glUniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
     bool fogOn = environment.fog && !camera.orthographic;
     glUniform2f(p.Uniform("uFogRange"), environment.fogStart, fogOn ? environment.fogEnd : 0.0f);
@@ -359,6 +366,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glDisable(GL_SCISSOR_TEST);
 
     Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProjection, stats);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -372,6 +380,28 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     DrawParticles(camera, viewProjection, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+Color SceneRenderer::FogColor(const Camera& camera) const {
+    if (camera.clearFlags != CameraClearFlags::Skybox) return camera.backgroundColor;
+    return Color::Lerp(camera.backgroundColor, Color::white(), environment.horizonLift);
+}
+
+void SceneRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+    Color zenith = camera.backgroundColor, horizon = FogColor(camera);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    skyProgram_.Use();
+    glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, viewProjection.inverse().m);
+    glUniform3f(skyProgram_.Uniform("uZenith"), zenith.r, zenith.g, zenith.b);
+    glUniform3f(skyProgram_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+    glBindVertexArray(skyVao_);
+    {
+        DrawCall counted(stats);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {

@@ -86,6 +86,9 @@ private:
     void DrawBatches(std::vector<Batch*>& batches, bool depthOnly, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     void DrawLines(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    void DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    // What distant things fade into: the horizon for a Skybox camera, else its background.
+    Color FogColor(const Camera& camera) const;
     void BindInstances(const GlMesh& mesh, size_t byteOffset);
     void SetLightUniforms(const GlProgram& p, const Camera& camera, const Matrix4x4& viewProjection);
     GlProgram& MeshProgram(int variant);
@@ -93,12 +96,12 @@ private:
 
     GlMeshCache meshes_;
     std::unique_ptr<GlProgram> meshPrograms_[kVariants];
-    GlProgram depthProgram_, particleAlpha_, particleAdditive_, lineProgram_;
+    GlProgram depthProgram_, particleAlpha_, particleAdditive_, lineProgram_, skyProgram_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint quadVao_ = 0, quadBuffer_ = 0, particleBuffer_ = 0;
     size_t particleCapacity_ = 0;
-    GLuint lineVao_ = 0, lineBuffer_ = 0;
+    GLuint lineVao_ = 0, lineBuffer_ = 0, skyVao_ = 0;
     size_t lineCapacity_ = 0;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     int shadowSize_ = 0;

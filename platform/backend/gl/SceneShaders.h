@@ -148,4 +148,29 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The sky behind a Skybox camera: from the horizon colour up to the zenith colour, by the height
+// of each pixel's view ray. Drawn over the viewport before anything else.
+inline constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;
+out vec2 vNdc;
+void main() {
+    vNdc = aCorner;
+    gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.5, ray.y)), 1.0);
+}
+)";
+
 }  // namespace platform::shaders
