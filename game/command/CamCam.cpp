@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/ContentChecks.h"
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/input/Input.h"
@@ -24,13 +25,18 @@ float Bound(float v, float least, float greatest) {
 
 }  // namespace
 
-void CamCam::Awake() { gameManager = scene()->FindObjectOfType<GameManager>(); }
+void CamCam::Awake() {
+    gameManager = scene()->FindObjectOfType<GameManager>();
+    ReportListLength(*this, "bounds", bounds.size(), 4);
+}
 
 void CamCam::Start() { SetCamera(); }
 
 void CamCam::SetCamera() {
     int level = gameManager ? gameManager->currentLevel : 1;
-    if (!cameraHolder || !cameraStatesParent || level < 1 || level > cameraStatesParent->childCount()) return;
+    if (!cameraHolder || !cameraStatesParent || level < 1) return;
+    auto poses = static_cast<size_t>(cameraStatesParent->childCount());
+    if (ReportListTooShort(*this, "cameraStatesParent's pose children", poses, static_cast<size_t>(level))) return;
     Transform* pose = cameraStatesParent->GetChild(level - 1);
     cameraHolder->SetPositionAndRotation(pose->position(), pose->rotation());
     targetPosition = cameraHolder->position();

@@ -131,6 +131,24 @@ TEST_F(CameraTest, AWallPinsItsBoundAtThePanTargetOnceAndGoes) {
     EXPECT_FLOAT_EQ(cam->bounds[0], -50);
 }
 
+TEST_F(CameraTest, ContentMistakesAreNamedWhereTheyAre) {
+    CamCam* cam = MakeRig(5);   // only three poses
+    EXPECT_TRUE(Debug::Contains("CamCam on /Rig/Camera: cameraStatesParent's pose children has 3 entries, needs at least 5"));
+    EXPECT_EQ(rig->transform()->position(), Vector3(0, 20, 0));
+    auto* holder = rig->AddComponent<CameraHolder>();
+    holder->camCam = cam;
+    GameObject* wall = Make("Wall");
+    wall->SetTag("Wall");
+    wall->AddComponent<WallState>()->whichWall = 4;
+    holder->OnTriggerEnter(*wall->AddComponent<BoxCollider>());
+    EXPECT_TRUE(Debug::Contains("WallState on /Wall: whichWall is 4, needs 0 to 3"));
+    EXPECT_TRUE(wall->activeSelf());
+    GameObject* other = MakeInactive("Other");
+    other->AddComponent<CamCam>()->bounds = {1, 2};
+    other->SetActive(true);
+    EXPECT_TRUE(Debug::Contains("CamCam on /Other: bounds has 2 entries, needs 4"));
+}
+
 TEST_F(CameraTest, AWeaponInUsePointsAtWhatTheCameraLooksAtAndKeepsItsAimOnAMiss) {
     CamCam* cam = MakeRig();
     GameObject* ground = Make("Ground", {0, 0, 0});
