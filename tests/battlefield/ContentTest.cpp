@@ -2,6 +2,8 @@
 // finds a tank with its sensor and destroys it with its real weapon.
 #include "BattlefieldFixture.h"
 #include "game/army/RiflemanController.h"
+#include "game/cards/CardManager.h"
+#include "game/cards/ColliderCheck.h"
 #include "game/combat/HealthController.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/RagdollManager.h"
@@ -59,6 +61,19 @@ TEST_P(UnitContentTest, TheUnitFindsATankInItsSensorAndDestroysItWithItsWeapon) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Army, UnitContentTest, ::testing::Values("rifleman", "rocketman", "antitank", "flameguy"));
+
+TEST_F(ContentTest, AGhostBesideAUnitIsFreeAndOnTopOfItTaken) {
+    auto* cm = MakeInactive("Cards")->AddComponent<CardManager>();
+    cm->gameObject()->SetActive(true);
+    Place("army/rifleman", {0, 0, 0});
+    GameObject* ghost = Place("army/rifleman_ghost", {5, 0, 0});
+    ghost->GetComponent<ColliderCheck>()->cardManager = cm;
+    Tick(3);
+    EXPECT_FALSE(cm->colliding) << "the unit's sensor volume does not take the place";
+    ghost->transform()->SetPosition({0.5f, 0, 0});
+    Tick(3);
+    EXPECT_TRUE(cm->colliding);
+}
 
 TEST_F(ContentTest, AKilledRiflemanFallsAsARagdoll) {
     GameObject* unit = Place("army/rifleman", {0, 0, 0});
