@@ -126,6 +126,20 @@ TEST_F(VehicleTest, AVehicleAtTheBaseTakesOneFromItDiesPaysAndDoesNotSpin) {
     EXPECT_FLOAT_EQ(base->healthAmount, 0.9f) << "a dead vehicle ignores the base";
 }
 
+TEST_F(VehicleTest, AfterTheLevelHasStoppedTheBaseIgnoresTheContactButTheVehicleStillDies) {
+    GameObject* baseObject = Make("Base", {0, 0, 4});
+    baseObject->SetTag("Player");
+    auto* baseVolume = baseObject->AddComponent<BoxCollider>();
+    baseVolume->isTrigger = true;
+    baseVolume->size = {6, 4, 2};
+    auto* base = baseObject->AddComponent<PlayerBase>();
+    gameManager->mainGameIsRunning = false;
+    auto* bike = MakeVehicle<BikeControllerEnemy>({0, 0, 0});
+    for (int i = 0; i < 60 && !bike->healthController->isDead; ++i) Tick();
+    EXPECT_TRUE(bike->healthController->isDead);
+    EXPECT_FLOAT_EQ(base->healthAmount, 1);
+}
+
 TEST_F(VehicleTest, AKillFromTheLeftSpinsTheWreckAboutTheAxisPointingLeft) {
     auto* bike = MakeVehicle<BikeControllerEnemy>({0, 0, 0}, 0);
     bike->torqueForce = 10;
