@@ -41,6 +41,7 @@
 #include "game/combat/ShellManager.h"
 #include "game/combat/TankShell.h"
 #include "game/command/Rotator.h"
+#include "game/flow/LevelLoader.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
@@ -51,6 +52,7 @@ namespace game {
 void RegisterGameModule() {
     platform::RegisterType<Rotator>("Rotator");
     platform::RegisterType<GameManager>("GameManager");
+    platform::RegisterType<LevelLoader>("LevelLoader");
     platform::RegisterType<EnemySpawner>("EnemySpawner");
     platform::RegisterType<AttackingState>("AttackingState");
     platform::RegisterType<CardManager>("CardManager");
