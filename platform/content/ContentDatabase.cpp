@@ -368,9 +368,9 @@ SceneBuilder::SceneBuilder(ContentDatabase& db, std::string file, Scene& scene)
     scene.SuspendLifecycle();
 }
 
-SceneBuilder::~SceneBuilder() {
-    if (s_->loader && !s_->finished) s_->scene.ResumeLifecycle();
-}
+// A build abandoned before Finish leaves its scene asleep: its references were never resolved,
+// so nothing in it may run; the scene is thrown away.
+SceneBuilder::~SceneBuilder() = default;
 
 bool SceneBuilder::Step(int count) {
     if (s_->failed) return true;

@@ -95,3 +95,17 @@ TEST_F(SceneManagerTest, ReloadingBuildsTheSceneAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST_F(SceneManagerTest, AnAbandonedBackgroundLoadNeverWakesItsScene) {
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    Engine::Frame(1 / 60.f);
+    SceneManager::Uninstall();   // quitting mid-load
+    EXPECT_EQ(WakeCounter::awakes, 0);
+}
+
+}  // namespace
