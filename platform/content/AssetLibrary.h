@@ -18,8 +18,8 @@ class AssetLibrary;
 struct AssetRequest {
     std::string kind;
     std::string name;
-    const nlohmann::json* data = nullptr;   // null when no file exists (built-in assets such as "mesh:cube")
-    std::string file;                        // the file's path relative to the content folder, for messages
+    const nlohmann::json* data = nullptr;  // null when no file exists (built-in assets such as "mesh:cube")
+    std::string file;                      // the file's path relative to the content folder, for messages
     AssetLibrary* library = nullptr;
     std::function<void(const std::string& jsonPath, const std::string& message)> error;
 };
@@ -43,7 +43,8 @@ public:
     std::shared_ptr<Asset> Load(const std::string& kind, const std::string& name,
                                 const std::function<void(const std::string& file, const std::string& jsonPath,
                                                          const std::string& message)>& error);
-    template <class A> std::shared_ptr<A> Get(const std::string& name) {
+    template <class A>
+    std::shared_ptr<A> Get(const std::string& name) {
         return std::dynamic_pointer_cast<A>(Load(A::kAssetKind, name, nullptr));
     }
 

@@ -43,11 +43,12 @@ public:
     std::shared_ptr<Asset> LoadAsset(const std::string& kind, const std::string& name,
                                      const std::string& jsonPath) override {
         bool reported = false;
-        auto asset = db_.assets_.Load(kind, name, [&](const std::string& f, const std::string& p, const std::string& m) {
-            reported = true;
-            ++errors_;
-            db_.errors_.push_back({f.empty() ? file_ : f, f.empty() ? jsonPath : p, m});
-        });
+        auto asset =
+            db_.assets_.Load(kind, name, [&](const std::string& f, const std::string& p, const std::string& m) {
+                reported = true;
+                ++errors_;
+                db_.errors_.push_back({f.empty() ? file_ : f, f.empty() ? jsonPath : p, m});
+            });
         if (!asset && !reported) Error(jsonPath, "cannot load \"" + kind + ":" + name + "\"");
         return asset;
     }
@@ -78,7 +79,8 @@ private:
 
 GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const std::string& path) {
     if (!node.contains("prefab")) {
-        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+        std::string name =
+            node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
         return scene_.CreateGameObject(name, parent);
     }
     const json& p = node["prefab"];
@@ -123,8 +125,8 @@ GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std
 }
 
 void NodeLoader::ApplyNodeFields(GameObject& go, const json& node, const std::string& path) {
-    static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                  "components", "children", "prefab", "set"};
+    static const char* known[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
+                                  "scale", "components", "children", "prefab", "set"};
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         const json& v = it.value();
@@ -132,19 +134,27 @@ void NodeLoader::ApplyNodeFields(GameObject& go, const json& node, const std::st
         if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
             Error(p, "unknown object field \"" + key + "\"");
         } else if (key == "name") {
-            if (v.is_string()) go.SetName(v.get<std::string>());
-            else Error(p, "expected a string");
+            if (v.is_string())
+                go.SetName(v.get<std::string>());
+            else
+                Error(p, "expected a string");
         } else if (key == "tag") {
-            if (v.is_string()) go.SetTag(v.get<std::string>());
-            else Error(p, "expected a string");
+            if (v.is_string())
+                go.SetTag(v.get<std::string>());
+            else
+                Error(p, "expected a string");
         } else if (key == "layer") {
             int layer = v.is_string() ? ProjectSettings::Get().LayerIndex(v.get<std::string>())
                                       : (v.is_number_integer() ? v.get<int>() : -1);
-            if (layer < 0 || layer > 31) Error(p, "unknown layer " + v.dump());
-            else go.SetLayer(layer);
+            if (layer < 0 || layer > 31)
+                Error(p, "unknown layer " + v.dump());
+            else
+                go.SetLayer(layer);
         } else if (key == "active") {
-            if (v.is_boolean()) go.SetActive(v.get<bool>());
-            else Error(p, "expected a bool");
+            if (v.is_boolean())
+                go.SetActive(v.get<bool>());
+            else
+                Error(p, "expected a bool");
         } else if (key == "position") {
             Vector3 pos = go.transform()->localPosition();
             ValueTypeFor<Vector3>()->load(&pos, v, *this, p);
@@ -247,7 +257,8 @@ Object* NodeLoader::Resolve(const std::string& ref, const std::string& path) {
     }
     if (!ref.empty() && ref[0] == '/') {
         if (prefab_) {
-            Error(path, "a prefab cannot refer to \"" + ref + "\" in a scene; use a path from the prefab's root (\"@...\")");
+            Error(path,
+                  "a prefab cannot refer to \"" + ref + "\" in a scene; use a path from the prefab's root (\"@...\")");
             return nullptr;
         }
         return scene_.Find(ref);
@@ -380,7 +391,9 @@ bool SceneBuilder::Step(int count) {
     return s_->next >= s_->total;
 }
 
-float SceneBuilder::progress() const { return s_->total == 0 ? 1.0f : static_cast<float>(s_->next) / static_cast<float>(s_->total); }
+float SceneBuilder::progress() const {
+    return s_->total == 0 ? 1.0f : static_cast<float>(s_->next) / static_cast<float>(s_->total);
+}
 bool SceneBuilder::failed() const { return s_->failed || (s_->loader && s_->loader->errorCount() > 0); }
 
 bool SceneBuilder::Finish() {

@@ -9,9 +9,7 @@ struct ContentError {
     std::string file;
     std::string jsonPath;
     std::string message;
-    std::string ToString() const {
-        return file + (jsonPath.empty() ? "" : ": " + jsonPath) + ": " + message;
-    }
+    std::string ToString() const { return file + (jsonPath.empty() ? "" : ": " + jsonPath) + ": " + message; }
 };
 
 using ContentErrors = std::vector<ContentError>;

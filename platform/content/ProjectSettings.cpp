@@ -15,7 +15,8 @@ std::map<std::string, ProjectSettings::SectionLoader>& Sections() {
 
 const char* kFile = "project.json";
 
-void ReadStrings(const nlohmann::json& j, const std::string& key, std::vector<std::string>& out, ContentErrors& errors) {
+void ReadStrings(const nlohmann::json& j, const std::string& key, std::vector<std::string>& out,
+                 ContentErrors& errors) {
     if (!j.contains(key)) return;
     const auto& list = j[key];
     if (!list.is_array()) {
@@ -34,7 +35,9 @@ void ReadStrings(const nlohmann::json& j, const std::string& key, std::vector<st
 
 }  // namespace
 
-void ProjectSettings::RegisterSection(const std::string& key, SectionLoader loader) { Sections()[key] = std::move(loader); }
+void ProjectSettings::RegisterSection(const std::string& key, SectionLoader loader) {
+    Sections()[key] = std::move(loader);
+}
 
 ProjectSettings& ProjectSettings::Get() {
     static ProjectSettings s;
@@ -73,7 +76,8 @@ bool ProjectSettings::Load(const std::string& contentDir, ContentErrors& errors)
     ReadStrings(j, "tags", s.tags, errors);
     for (size_t i = 0; i < s.scenes.size(); ++i)
         if (!IsSafeContentPath(s.scenes[i]))
-            errors.push_back({kFile, "scenes[" + std::to_string(i) + "]", "path \"" + s.scenes[i] + "\" leaves the content folder"});
+            errors.push_back(
+                {kFile, "scenes[" + std::to_string(i) + "]", "path \"" + s.scenes[i] + "\" leaves the content folder"});
     if (j.contains("screenHeight")) {
         if (j["screenHeight"].is_number() && j["screenHeight"].get<float>() > 0)
             s.screenHeight = j["screenHeight"].get<float>();

@@ -22,8 +22,8 @@ public:
     static bool Load(const std::string& contentDir, ContentErrors& errors);
     static ProjectSettings& Get();
 
-    std::vector<std::string> layers;   // index = layer number, up to 32
-    std::vector<std::string> scenes;   // scene files relative to the content folder
+    std::vector<std::string> layers;  // index = layer number, up to 32
+    std::vector<std::string> scenes;  // scene files relative to the content folder
     std::vector<std::string> tags;
     float screenHeight = 1080.0f;
 

@@ -1,7 +1,8 @@
 #include "platform/content/Reflection.h"
 
-#include <cmath>
 #include <cxxabi.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -68,16 +69,25 @@ std::string ScriptValue::ToString() const {
     std::visit(
         [&](const auto& x) {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, std::monostate>) o << "null";
-            else if constexpr (std::is_same_v<X, bool>) o << (x ? "true" : "false");
+            if constexpr (std::is_same_v<X, std::monostate>)
+                o << "null";
+            else if constexpr (std::is_same_v<X, bool>)
+                o << (x ? "true" : "false");
             else if constexpr (std::is_same_v<X, double>) {
-                if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15) o << static_cast<long long>(x);
-                else o << static_cast<float>(x);
-            } else if constexpr (std::is_same_v<X, std::string>) o << '"' << x << '"';
-            else if constexpr (std::is_same_v<X, Vector3>) o << "(" << x.x << ", " << x.y << ", " << x.z << ")";
-            else if constexpr (std::is_same_v<X, Color>) o << "RGBA(" << x.r << ", " << x.g << ", " << x.b << ", " << x.a << ")";
-            else if constexpr (std::is_same_v<X, Quaternion>) o << "(" << x.x << ", " << x.y << ", " << x.z << ", " << x.w << ")";
-            else if constexpr (std::is_same_v<X, Object*>) o << (x ? "object " + x->name() : std::string("null"));
+                if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
+                    o << static_cast<long long>(x);
+                else
+                    o << static_cast<float>(x);
+            } else if constexpr (std::is_same_v<X, std::string>)
+                o << '"' << x << '"';
+            else if constexpr (std::is_same_v<X, Vector3>)
+                o << "(" << x.x << ", " << x.y << ", " << x.z << ")";
+            else if constexpr (std::is_same_v<X, Color>)
+                o << "RGBA(" << x.r << ", " << x.g << ", " << x.b << ", " << x.a << ")";
+            else if constexpr (std::is_same_v<X, Quaternion>)
+                o << "(" << x.x << ", " << x.y << ", " << x.z << ", " << x.w << ")";
+            else if constexpr (std::is_same_v<X, Object*>)
+                o << (x ? "object " + x->name() : std::string("null"));
         },
         v);
     return o.str();
@@ -89,12 +99,18 @@ namespace {
 
 std::string KindName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a bool";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "a number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a bool";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -114,7 +130,8 @@ bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std
     return true;
 }
 
-template <class T> ValueType* Plain(ValueKind kind, const char* name) {
+template <class T>
+ValueType* Plain(ValueKind kind, const char* name) {
     auto* v = new ValueType;
     v->kind = kind;
     v->name = name;
@@ -249,10 +266,12 @@ const ValueType* ValueTypeOf<Quaternion>::Get() {
         v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
             float f[4];
             if (j.is_array() && j.size() == 4) {
-                if (ReadFloats(j, f, 4, c, p, "a quaternion")) *static_cast<Quaternion*>(d) = Quaternion::Normalize({f[0], f[1], f[2], f[3]});
+                if (ReadFloats(j, f, 4, c, p, "a quaternion"))
+                    *static_cast<Quaternion*>(d) = Quaternion::Normalize({f[0], f[1], f[2], f[3]});
                 return;
             }
-            if (ReadFloats(j, f, 3, c, p, "a rotation (Euler degrees)")) *static_cast<Quaternion*>(d) = Quaternion::Euler(f[0], f[1], f[2]);
+            if (ReadFloats(j, f, 3, c, p, "a rotation (Euler degrees)"))
+                *static_cast<Quaternion*>(d) = Quaternion::Euler(f[0], f[1], f[2]);
         };
         v->get = [](const void* p) { return ScriptValue(static_cast<const Quaternion*>(p)->eulerAngles()); };
         v->set = [](void* p, const ScriptValue& s) {
@@ -306,7 +325,8 @@ const ValueType* ValueTypeOf<Rect>::Get() {
         auto* v = Plain<Rect>(ValueKind::Rect, "Rect");
         v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
             float f[4];
-            if (ReadFloats(j, f, 4, c, p, "a rectangle [x, y, width, height]")) *static_cast<Rect*>(d) = {f[0], f[1], f[2], f[3]};
+            if (ReadFloats(j, f, 4, c, p, "a rectangle [x, y, width, height]"))
+                *static_cast<Rect*>(d) = {f[0], f[1], f[2], f[3]};
         };
         v->get = [](const void* p) {
             auto r = *static_cast<const Rect*>(p);
@@ -346,7 +366,10 @@ void LoadReference(void* dst, const json& j, LoadContext& ctx, const std::string
         self.assign(dst, nullptr);
         return;
     }
-    if (!j.is_string()) return ctx.Error(path, "expected a reference string (\"@Child/Path\", \"/Root/Path\" or \"prefab:name\"), found " + KindName(j));
+    if (!j.is_string())
+        return ctx.Error(
+            path,
+            "expected a reference string (\"@Child/Path\", \"/Root/Path\" or \"prefab:name\"), found " + KindName(j));
     ctx.DeferReference(dst, &self, j.get<std::string>(), path);
 }
 
@@ -379,7 +402,8 @@ void LoadEnum(void* dst, const json& j, LoadContext& ctx, const std::string& pat
             }
         std::string known;
         for (const auto& [n, v] : self.enumNames) known += (known.empty() ? "" : ", ") + n;
-        return ctx.Error(path, "unknown value \"" + j.get<std::string>() + "\"" + (known.empty() ? "" : " (expected one of " + known + ")"));
+        return ctx.Error(path, "unknown value \"" + j.get<std::string>() + "\"" +
+                                   (known.empty() ? "" : " (expected one of " + known + ")"));
     }
     ctx.Error(path, "expected a name or a whole number, found " + KindName(j));
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/content/ScriptValue.h"
@@ -49,12 +49,27 @@ private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
-enum class ValueKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Rect, Enum, Reference, Asset, List, Struct };
+enum class ValueKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Rect,
+    Enum,
+    Reference,
+    Asset,
+    List,
+    Struct
+};
 
 struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
-    std::function<void*(void*)> access;   // owner -> address of the stored value
+    std::function<void*(void*)> access;  // owner -> address of the stored value
     // Optional: writes the value through the owner (for flags that notify when they change).
     std::function<void(void* owner, const void* value)> setter;
 };
@@ -103,7 +118,7 @@ struct TypeInfo {
     int order = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component*)> isInstance;
-    std::vector<FieldInfo> fields;   // base fields first
+    std::vector<FieldInfo> fields;  // base fields first
     std::vector<MethodInfo> methods;
     bool hasFixedUpdate = false, hasUpdate = false, hasLateUpdate = false;
     // Contact hooks the type overrides, so the physics skips reports nobody listens to.
@@ -130,27 +145,60 @@ private:
 
 // ---- value types of C++ types ------------------------------------------------------------
 
-template <class T> class Ref;
-template <class T> struct ValueTypeOf;   // ValueTypeOf<T>::Get() -> const ValueType*
+template <class T>
+class Ref;
+template <class T>
+struct ValueTypeOf;  // ValueTypeOf<T>::Get() -> const ValueType*
 
-template <class T> const ValueType* ValueTypeFor() { return ValueTypeOf<T>::Get(); }
+template <class T>
+const ValueType* ValueTypeFor() {
+    return ValueTypeOf<T>::Get();
+}
 
-template <> struct ValueTypeOf<bool> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<int> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<float> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<std::string> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<struct Vector2> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<struct Vector3> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<struct Quaternion> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<struct Color> { static const ValueType* Get(); };
-template <> struct ValueTypeOf<struct Rect> { static const ValueType* Get(); };
+template <>
+struct ValueTypeOf<bool> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<int> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<float> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<std::string> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<struct Vector2> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<struct Vector3> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<struct Quaternion> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<struct Color> {
+    static const ValueType* Get();
+};
+template <>
+struct ValueTypeOf<struct Rect> {
+    static const ValueType* Get();
+};
 
 namespace reflection_detail {
 // Helpers shared by the template value types, defined with the JSON code.
 void LoadList(void* dst, const nlohmann::json& j, LoadContext& ctx, const std::string& path, const ValueType& element,
               const std::function<void(void*, size_t)>& resize, const std::function<void*(void*, size_t)>& at);
 void LoadStruct(void* dst, const nlohmann::json& j, LoadContext& ctx, const std::string& path, const StructInfo& info);
-void LoadReference(void* dst, const nlohmann::json& j, LoadContext& ctx, const std::string& path, const ValueType& self);
+void LoadReference(void* dst, const nlohmann::json& j, LoadContext& ctx, const std::string& path,
+                   const ValueType& self);
 std::string AssetReferenceName(const nlohmann::json& j, const std::string& kind, LoadContext& ctx,
                                const std::string& path);
 void LoadEnum(void* dst, const nlohmann::json& j, LoadContext& ctx, const std::string& path, const ValueType& self);
@@ -160,12 +208,13 @@ Component* FindComponentOn(GameObject* go, const TypeInfo& type);
 std::string ShortTypeName(const std::type_info& t);
 }  // namespace reflection_detail
 
-template <class T> struct EnumNames {
+template <class T>
+struct EnumNames {
     static std::vector<std::pair<std::string, int>> Get() { return {}; }
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueTypeOf<E> {
     static const ValueType* Get() {
         static const ValueType* t = [] {
@@ -191,7 +240,8 @@ struct ValueTypeOf<E> {
     }
 };
 
-template <class T> struct ValueTypeOf<std::vector<T>> {
+template <class T>
+struct ValueTypeOf<std::vector<T>> {
     static const ValueType* Get() {
         static const ValueType* t = [] {
             using L = std::vector<T>;
@@ -220,10 +270,12 @@ template <class T> struct ValueTypeOf<std::vector<T>> {
 };
 
 // Builds the fields of a plain struct (a wave entry, a level record).
-template <class S> class StructBuilder {
+template <class S>
+class StructBuilder {
 public:
     explicit StructBuilder(StructInfo& info) : info_(info) {}
-    template <class V> StructBuilder& Field(const char* name, V S::*member) {
+    template <class V>
+    StructBuilder& Field(const char* name, V S::*member) {
         FieldInfo f;
         f.name = name;
         f.type = ValueTypeFor<V>();
@@ -237,10 +289,12 @@ private:
 };
 
 template <class T>
-concept ReflectedStruct = requires(StructBuilder<T>& b) { T::Reflect(b); };
+concept ReflectedStruct = requires(StructBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class S>
-    requires ReflectedStruct<S>
+requires ReflectedStruct<S>
 struct ValueTypeOf<S> {
     static const ValueType* Get() {
         static const ValueType* t = [] {
@@ -255,8 +309,7 @@ struct ValueTypeOf<S> {
                 reflection_detail::LoadStruct(d, j, c, p, *info);
             };
             v->clone = [info](void* d, const void* s, const CloneMap& m) {
-                for (const FieldInfo& f : info->fields)
-                    f.type->clone(f.access(d), f.access(const_cast<void*>(s)), m);
+                for (const FieldInfo& f : info->fields) f.type->clone(f.access(d), f.access(const_cast<void*>(s)), m);
             };
             v->get = [](const void*) { return ScriptValue(); };
             v->set = [](void*, const ScriptValue&) { return false; };
@@ -268,7 +321,7 @@ struct ValueTypeOf<S> {
 
 // Asset handles: std::shared_ptr<A> where A names its kind in A::kAssetKind.
 template <class A>
-    requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct ValueTypeOf<std::shared_ptr<A>> {
     static const ValueType* Get() {
         static const ValueType* t = [] {
@@ -298,10 +351,12 @@ struct ValueTypeOf<std::shared_ptr<A>> {
     }
 };
 
-template <class T> const TypeInfo& TypeOf();
+template <class T>
+const TypeInfo& TypeOf();
 
 // References to game objects and components (weak handles).
-template <class T> struct ValueTypeOf<Ref<T>> {
+template <class T>
+struct ValueTypeOf<Ref<T>> {
     static const ValueType* Get() {
         static const ValueType* t = [] {
             using R = Ref<T>;
@@ -339,7 +394,9 @@ template <class T> struct ValueTypeOf<Ref<T>> {
                 *static_cast<R*>(d) = R(src ? static_cast<T*>(m.Map(src)) : nullptr);
             };
             v->get = [](const void* p) { return ScriptValue(static_cast<Object*>(static_cast<const R*>(p)->get())); };
-            v->set = [v](void* p, const ScriptValue& s) { return (s.isNull() || s.isObject()) && v->assign(p, s.object()); };
+            v->set = [v](void* p, const ScriptValue& s) {
+                return (s.isNull() || s.isObject()) && v->assign(p, s.object());
+            };
             return v;
         }();
         return t;
@@ -348,9 +405,11 @@ template <class T> struct ValueTypeOf<Ref<T>> {
 
 // ---- component registration ------------------------------------------------------------
 
-template <class T> struct ArgFrom;   // converts a ScriptValue to a method parameter
+template <class T>
+struct ArgFrom;  // converts a ScriptValue to a method parameter
 
-template <class T> class TypeBuilder {
+template <class T>
+class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
@@ -359,8 +418,7 @@ public:
         return *this;
     }
     template <class V, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(const char* name, V C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, V C::*member) {
         FieldInfo f;
         f.name = name;
         f.type = ValueTypeFor<V>();
@@ -370,8 +428,8 @@ public:
     }
     // A field whose writes go through a setter so the owner can react.
     template <class V, class C, class D>
-        requires std::is_base_of_v<C, T> && std::is_base_of_v<D, T>
-    TypeBuilder& Field(const char* name, V C::*member, void (D::*setter)(V)) {
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<D, T> TypeBuilder& Field(const char* name, V C::*member,
+                                                                                   void (D::*setter)(V)) {
         Field(name, member);
         info_.fields.back().setter = [setter](void* o, const void* value) {
             (static_cast<T*>(static_cast<Component*>(o))->*setter)(*static_cast<const V*>(value));
@@ -379,8 +437,7 @@ public:
         return *this;
     }
     template <class C, class R, class... A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(const char* name, R (C::*method)(A...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(const char* name, R (C::*method)(A...)) {
         MethodInfo m;
         m.name = name;
         m.params = {ValueTypeFor<std::decay_t<A>>()...};
@@ -400,34 +457,52 @@ private:
     TypeInfo& info_;
 };
 
-template <> struct ArgFrom<bool> { static bool Convert(const ScriptValue& v) { return v.boolean(); } };
-template <> struct ArgFrom<int> { static int Convert(const ScriptValue& v) { return static_cast<int>(v.number()); } };
-template <> struct ArgFrom<float> { static float Convert(const ScriptValue& v) { return static_cast<float>(v.number()); } };
-template <> struct ArgFrom<std::string> { static std::string Convert(const ScriptValue& v) { return v.isString() ? v.string() : v.ToString(); } };
+template <>
+struct ArgFrom<bool> {
+    static bool Convert(const ScriptValue& v) { return v.boolean(); }
+};
+template <>
+struct ArgFrom<int> {
+    static int Convert(const ScriptValue& v) { return static_cast<int>(v.number()); }
+};
+template <>
+struct ArgFrom<float> {
+    static float Convert(const ScriptValue& v) { return static_cast<float>(v.number()); }
+};
+template <>
+struct ArgFrom<std::string> {
+    static std::string Convert(const ScriptValue& v) { return v.isString() ? v.string() : v.ToString(); }
+};
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ArgFrom<E> {
     static E Convert(const ScriptValue& v) { return static_cast<E>(static_cast<int>(v.number())); }
 };
-template <class T> struct ArgFrom<Ref<T>> {
+template <class T>
+struct ArgFrom<Ref<T>> {
     static Ref<T> Convert(const ScriptValue& v) {
         Ref<T> r;
         ValueTypeFor<Ref<T>>()->assign(&r, v.object());
         return r;
     }
 };
-template <class T> struct ArgFrom<T*> {
+template <class T>
+struct ArgFrom<T*> {
     static T* Convert(const ScriptValue& v) { return ArgFrom<Ref<T>>::Convert(v).get(); }
 };
-template <class T> struct ValueTypeOf<T*> {
+template <class T>
+struct ValueTypeOf<T*> {
     static const ValueType* Get() { return ValueTypeFor<Ref<T>>(); }
 };
 
 template <class T>
-concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept HasReflect = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 namespace reflection_detail {
-template <class T> std::unique_ptr<TypeInfo> Describe(const char* name, const TypeInfo* base) {
+template <class T>
+std::unique_ptr<TypeInfo> Describe(const char* name, const TypeInfo* base) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->base = base;
@@ -451,14 +526,16 @@ template <class T> std::unique_ptr<TypeInfo> Describe(const char* name, const Ty
     info->hasCollisionEnter = !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(Collision&)>;
     return info;
 }
-template <class T> struct TypeSlot {
+template <class T>
+struct TypeSlot {
     static inline const TypeInfo* info = nullptr;
 };
 }  // namespace reflection_detail
 
 // Registers component type T under `name`, with base type B already registered (or Component).
 // T::Reflect(TypeBuilder<T>&) declares its fields, methods and execution order.
-template <class T, class B = Component> const TypeInfo& RegisterType(const char* name) {
+template <class T, class B = Component>
+const TypeInfo& RegisterType(const char* name) {
     if (reflection_detail::TypeSlot<T>::info) return *reflection_detail::TypeSlot<T>::info;
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_same_v<T, Component>) base = &TypeOf<B>();
@@ -473,7 +550,8 @@ template <class T, class B = Component> const TypeInfo& RegisterType(const char*
 }
 
 // The registered description of T; a type never registered by name is registered on first use.
-template <class T> const TypeInfo& TypeOf() {
+template <class T>
+const TypeInfo& TypeOf() {
     if (const TypeInfo* t = reflection_detail::TypeSlot<T>::info) return *t;
     static const std::string name = reflection_detail::ShortTypeName(typeid(T));
     return RegisterType<T>(name.c_str());

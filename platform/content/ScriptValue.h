@@ -32,7 +32,9 @@ struct ScriptValue {
     bool isBool() const { return std::holds_alternative<bool>(v); }
     bool isString() const { return std::holds_alternative<std::string>(v); }
     bool isObject() const { return std::holds_alternative<Object*>(v); }
-    double number() const { return isNumber() ? std::get<double>(v) : (isBool() ? (std::get<bool>(v) ? 1.0 : 0.0) : 0.0); }
+    double number() const {
+        return isNumber() ? std::get<double>(v) : (isBool() ? (std::get<bool>(v) ? 1.0 : 0.0) : 0.0);
+    }
     bool boolean() const { return isBool() ? std::get<bool>(v) : number() != 0.0; }
     const std::string& string() const;
     Object* object() const { return isObject() ? std::get<Object*>(v) : nullptr; }

@@ -56,7 +56,7 @@ Matrix4x4 Matrix4x4::Perspective(float verticalFovDegrees, float aspect, float n
     r(1, 1) = f;
     r(2, 2) = (farClip + nearClip) / (farClip - nearClip);
     r(2, 3) = -2.0f * farClip * nearClip / (farClip - nearClip);
-    r(3, 2) = 1.0f;   // w = view-space depth
+    r(3, 2) = 1.0f;  // w = view-space depth
     return r;
 }
 
@@ -146,8 +146,8 @@ void Adjugate(const float* a, float* inv) {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
 }
 
 }  // namespace

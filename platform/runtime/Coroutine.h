@@ -15,7 +15,7 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float wakeTime = 0;
-        co::coroutine_handle<promise_type> child;   // a nested sequence being awaited
+        co::coroutine_handle<promise_type> child;  // a nested sequence being awaited
         co::coroutine_handle<promise_type> parent;
 
         Coroutine get_return_object() { return Coroutine(co::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -24,8 +24,8 @@ Coroutine::Handle CoroutineScheduler::Leaf(Coroutine::Handle h) {
 CoroutineId CoroutineScheduler::Start(Component& owner, Coroutine routine) {
     Coroutine::Handle h = routine.Release();
     if (!h) return {};
-    auto entry = std::make_unique<Entry>(Entry{nextId_++, Ref<Component>(&owner), owner.gameObject(), h,
-                                               Time::frameCount()});
+    auto entry =
+        std::make_unique<Entry>(Entry{nextId_++, Ref<Component>(&owner), owner.gameObject(), h, Time::frameCount()});
     Entry* e = entry.get();
     const CoroutineId id{e->id};
     entries_.push_back(std::move(entry));
@@ -90,7 +90,7 @@ bool CoroutineScheduler::Due(const Entry& e, bool endOfFrame) const {
 }
 
 void CoroutineScheduler::Resume(bool endOfFrame) {
-    size_t n = entries_.size();   // sequences started meanwhile wait for their own turn
+    size_t n = entries_.size();  // sequences started meanwhile wait for their own turn
     for (size_t i = 0; i < n; ++i) {
         Entry& e = *entries_[i];
         if (!Due(e, endOfFrame)) continue;

@@ -23,7 +23,8 @@ void Append(Debug::Level level, std::string_view text) {
     // Keep the log bounded in long runs; the newest lines matter.
     if (s.lines.size() > 20000) s.lines.erase(s.lines.begin(), s.lines.begin() + 10000);
     if (s.echo) {
-        const char* tag = level == Debug::Level::Error ? "error: " : (level == Debug::Level::Warning ? "warning: " : "");
+        const char* tag =
+            level == Debug::Level::Error ? "error: " : (level == Debug::Level::Warning ? "warning: " : "");
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
     }
 }

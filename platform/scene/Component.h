@@ -8,7 +8,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 class GameObject;
 class Transform;
@@ -37,10 +38,14 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> T* FindObjectOfType() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* FindObjectOfType() const;
 
     // Timed sequences, owned by this component.
     CoroutineId StartCoroutine(Coroutine routine);
@@ -73,12 +78,12 @@ private:
     friend bool RunsBefore(const Component*, const Component*);
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    uint64_t sequence_ = 0;   // creation order, ties within an execution order
+    uint64_t sequence_ = 0;  // creation order, ties within an execution order
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool enabledNotified_ = false;   // OnEnable delivered, OnDisable owed
+    bool enabledNotified_ = false;  // OnEnable delivered, OnDisable owed
     bool queuedForStart_ = false;
 };
 

@@ -34,24 +34,31 @@ public:
     void SetActive(bool value);
     bool destroyed() const { return destroyed_; }
 
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     // Self first, then descendants depth first; active objects only unless asked.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     Component* GetComponent(const TypeInfo& type) const;
     Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
 
     // Adds a component; on an active object it is awoken and enabled at once.
-    template <class T> T* AddComponent();
+    template <class T>
+    T* AddComponent();
     Component* AddComponent(const TypeInfo& type);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Walks the object and its descendants depth first.
-    template <class F> void ForEachInTree(F&& f);
+    template <class F>
+    void ForEachInTree(F&& f);
 
 private:
     friend class Scene;
@@ -67,7 +74,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
-    size_t storeIndex_ = 0;   // place in the scene's object store
+    size_t storeIndex_ = 0;  // place in the scene's object store
 };
 
 }  // namespace platform
@@ -76,14 +83,16 @@ private:
 
 namespace platform {
 
-template <class T> T* GameObject::GetComponent() const {
+template <class T>
+T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroyed_)
             if (T* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponents() const {
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroyed_)
@@ -91,12 +100,14 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
-template <class F> void GameObject::ForEachInTree(F&& f) {
+template <class F>
+void GameObject::ForEachInTree(F&& f) {
     f(*this);
     for (Transform* child : transform_->children()) child->gameObject()->ForEachInTree(f);
 }
 
-template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (destroyed_ || (!includeInactive && !activeInHierarchy_)) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (Transform* child : transform_->children())
@@ -104,7 +115,8 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     const_cast<GameObject*>(this)->ForEachInTree([&](GameObject& go) {
         if (go.destroyed_ || (!includeInactive && !go.activeInHierarchy_)) return;
@@ -113,20 +125,29 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     return out;
 }
 
-template <class T> T* GameObject::GetComponentInParent() const {
+template <class T>
+T* GameObject::GetComponentInParent() const {
     for (const Transform* t = transform_; t; t = t->parent())
         if (T* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
 }
 
-template <class T> T* GameObject::AddComponent() {
+template <class T>
+T* GameObject::AddComponent() {
     return static_cast<T*>(Attach(std::unique_ptr<Component>(new T()), &TypeOf<T>()));
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 
 }  // namespace platform

@@ -181,9 +181,7 @@ void Scene::MergePending() {
     std::vector<Component*> added;
     added.swap(pending_);
     auto insert = [](std::vector<Component*>& list, Component* c) {
-        list.insert(std::upper_bound(list.begin(), list.end(), c,
-                                     RunsBefore),
-                    c);
+        list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
     };
     const TypeInfo* transformType = &TypeOf<Transform>();
     for (Component* c : added) {
@@ -220,7 +218,8 @@ void Scene::RunStarts() {
 }
 
 namespace {
-template <class F> void RunList(std::vector<Component*>& items, F&& call) {
+template <class F>
+void RunList(std::vector<Component*>& items, F&& call) {
     size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = items[i];

@@ -31,7 +31,8 @@ public:
 
 // A small number per scene-system type, so a scene finds its systems without hashing.
 size_t NextSystemSlot();
-template <class S> size_t SystemSlot() {
+template <class S>
+size_t SystemSlot() {
     static const size_t slot = NextSystemSlot();
     return slot;
 }
@@ -58,8 +59,10 @@ public:
     // "/Root/Child" from the scene root.
     GameObject* Find(std::string_view absolutePath) const;
 
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     Component* FindObjectOfType(const TypeInfo& type, bool includeInactive = false) const;
     std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive = false) const;
 
@@ -83,8 +86,8 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
-    void RunScheduled();     // due scheduled steps, then due timed sequences
-    void RunEndOfFrame();    // end-of-frame waits, then deferred destruction
+    void RunScheduled();   // due scheduled steps, then due timed sequences
+    void RunEndOfFrame();  // end-of-frame waits, then deferred destruction
     void DispatchInput();
     void StepPhysics(float dt);
     void FrameEnd(float dt);
@@ -92,8 +95,10 @@ public:
     CoroutineScheduler& coroutines() { return *coroutines_; }
     InvokeScheduler& invokes() { return *invokes_; }
 
-    template <class S> S& GetSystem();
-    template <class S> S* FindSystem() const;
+    template <class S>
+    S& GetSystem();
+    template <class S>
+    S* FindSystem() const;
 
     size_t objectCount() const { return objects_.size(); }
 
@@ -132,7 +137,8 @@ private:
     void DetachRoot(Transform* t);
     SceneSystem* AddSystem(size_t slot, std::unique_ptr<SceneSystem> s);
     void MergeNewSystems();
-    template <class F> void ForEachObject(bool includeInactive, F&& f) const;
+    template <class F>
+    void ForEachObject(bool includeInactive, F&& f) const;
 
     std::string name_;
     bool templateStore_ = false;
@@ -150,13 +156,14 @@ private:
     std::unique_ptr<InvokeScheduler> invokes_;
     std::vector<std::unique_ptr<Scratch>> scratch_;
     size_t scratchDepth_ = 0;
-    std::vector<SceneSystem*> systemSlots_;   // by SystemSlot<S>(), null where absent
+    std::vector<SceneSystem*> systemSlots_;  // by SystemSlot<S>(), null where absent
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::vector<std::unique_ptr<SceneSystem>> newSystems_;   // made since the last hook ran
+    std::vector<std::unique_ptr<SceneSystem>> newSystems_;  // made since the last hook ran
     uint64_t nextSequence_ = 1;
 };
 
-template <class F> void Scene::ForEachObject(bool includeInactive, F&& f) const {
+template <class F>
+void Scene::ForEachObject(bool includeInactive, F&& f) const {
     for (Transform* root : roots_) {
         bool stop = false;
         auto visit = [&](auto&& self, GameObject& go) -> void {
@@ -172,13 +179,15 @@ template <class F> void Scene::ForEachObject(bool includeInactive, F&& f) const 
     }
 }
 
-template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     ForEachObject(includeInactive, [&](GameObject& go) { return (found = go.GetComponent<T>()) != nullptr; });
     return found;
 }
 
-template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     ForEachObject(includeInactive, [&](GameObject& go) {
         for (T* t : go.GetComponents<T>()) out.push_back(t);
@@ -187,17 +196,22 @@ template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive
     return out;
 }
 
-template <class S> S& Scene::GetSystem() {
+template <class S>
+S& Scene::GetSystem() {
     if (S* s = FindSystem<S>()) return *s;
     return *static_cast<S*>(AddSystem(SystemSlot<S>(), std::make_unique<S>(*this)));
 }
 
-template <class S> S* Scene::FindSystem() const {
+template <class S>
+S* Scene::FindSystem() const {
     size_t slot = SystemSlot<S>();
     return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
 }
 
-template <class T> T* Component::FindObjectOfType() const { return scene()->FindObjectOfType<T>(); }
+template <class T>
+T* Component::FindObjectOfType() const {
+    return scene()->FindObjectOfType<T>();
+}
 
 // Shorthands for game code: they act on the active scene.
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // Position, rotation and scale relative to the parent; world values follow the parent chain.
 class Transform : public Component {
@@ -17,9 +18,18 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touched(); }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; Touched(); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; Touched(); }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touched();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touched();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touched();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -63,11 +73,18 @@ public:
 
     // The physics world watches the transforms its colliders hang from: any change of a watched
     // transform bumps the world's counter, so a ray cast knows whether colliders need syncing.
-    void Watch(uint64_t* changeCounter) { watchCounter_ = changeCounter; ++watchers_; }
-    void Unwatch() { if (watchers_ > 0 && --watchers_ == 0) watchCounter_ = nullptr; }
+    void Watch(uint64_t* changeCounter) {
+        watchCounter_ = changeCounter;
+        ++watchers_;
+    }
+    void Unwatch() {
+        if (watchers_ > 0 && --watchers_ == 0) watchCounter_ = nullptr;
+    }
 
 private:
-    void Touched() { if (watchCounter_) ++*watchCounter_; }
+    void Touched() {
+        if (watchCounter_) ++*watchCounter_;
+    }
     friend class GameObject;
     friend class Scene;
     Vector3 localPosition_;
