@@ -1,0 +1,145 @@
+// The real game through `roadhold --screenshot` on the project's content: the menu and a battle
+// with four units deployed are drawn, with the sky, the ground, the panels and the fire where
+// they belong.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/backend/desktop/VirtualDisplay.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace platform {
+namespace {
+
+VirtualDisplay& Display() {
+    static VirtualDisplay display;
+    return display;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// A decoded PNG; pixels are addressed from the top-left corner as the picture is seen.
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    Rgb At(int x, int y) const {
+        const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // How many pixels inside the box pass `test`.
+    template <class Test> int Count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+    int DistinctColours() const {
+        std::set<int> seen;
+        for (int y = 0; y < height; y += 4)
+            for (int x = 0; x < width; x += 4) {
+                Rgb c = At(x, y);
+                seen.insert((c.r << 16) | (c.g << 8) | c.b);
+            }
+        return static_cast<int>(seen.size());
+    }
+};
+
+bool Near(const Rgb& c, const Rgb& want, int tolerance) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+bool Sky(const Rgb& c) { return c.b > c.r + 20 && c.b > c.g + 5; }
+bool Grass(const Rgb& c) { return c.g > c.r + 15 && c.g > c.b + 30; }
+bool Fire(const Rgb& c) { return c.r > 170 && c.g > 50 && c.g < 180 && c.b < 100 && c.r > c.g + 50; }
+
+class GamePictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!Display().Ensure(why)) GTEST_SKIP() << "no display: " << why;
+        const char* keep = std::getenv("ROADHOLD_VISUAL_OUT");
+        dir_ = keep ? std::filesystem::path(keep)
+                    : std::filesystem::temp_directory_path() / ("rh_game_pictures_" + std::to_string(getpid()));
+        keep_ = keep != nullptr;
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!keep_ && !dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // Runs the game with a script from tests/data/screenshots and reads back its picture.
+    void Shoot(const std::string& name, float seconds, Picture& picture) {
+        std::filesystem::path png = dir_ / (name + ".png");
+        std::filesystem::path err = dir_ / (name + ".err");
+        std::string script = std::string(ROADHOLD_TEST_DATA_DIR) + "/screenshots/" + name + ".json";
+        std::string command = std::string(ROADHOLD_BINARY) + " --memory-store --screenshot " + png.string() +
+                              " --after " + std::to_string(seconds) + " --script " + script + " >/dev/null 2>" +
+                              err.string();
+        int status = std::system(command.c_str());
+        std::ifstream in(err);
+        std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << errors;
+        int channels = 0;
+        picture.pixels.reset(stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 3));
+        ASSERT_NE(picture.pixels, nullptr) << "cannot read " << png;
+        ASSERT_EQ(picture.width, 1280);
+        ASSERT_EQ(picture.height, 720);
+    }
+
+    std::filesystem::path dir_;
+    bool keep_ = false;
+};
+
+TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
+    Picture menu;
+    ASSERT_NO_FATAL_FAILURE(Shoot("menu", 1.0f, menu));
+    EXPECT_GT(menu.DistinctColours(), 200) << "a lit, shaded scene has many colours";
+    EXPECT_TRUE(Sky(menu.At(60, 20))) << "sky in the top-left corner: " << menu.At(60, 20);
+    EXPECT_TRUE(Sky(menu.At(1220, 150))) << "sky on the right: " << menu.At(1220, 150);
+    EXPECT_TRUE(Grass(menu.At(80, 660))) << "field at the bottom-left: " << menu.At(80, 660);
+    EXPECT_TRUE(Near(menu.At(540, 570), {0x6b, 0x8e, 0x23}, 6)) << "the olive PLAY button: " << menu.At(540, 570);
+    EXPECT_TRUE(Near(menu.At(620, 287), {0xff, 0xd7, 0x00}, 6)) << "the current level's square: " << menu.At(620, 287);
+    EXPECT_GT(menu.Count(480, 95, 800, 145, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }), 500)
+        << "the white title";
+}
+
+TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
+    Picture battle;
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, battle));
+    EXPECT_GT(battle.DistinctColours(), 200);
+    EXPECT_TRUE(Grass(battle.At(80, 400))) << "field on the left: " << battle.At(80, 400);
+    EXPECT_TRUE(Grass(battle.At(1220, 680))) << "field at the bottom-right: " << battle.At(1220, 680);
+    EXPECT_TRUE(Near(battle.At(152, 73), {0xff, 0xd7, 0x00}, 6)) << "the coin beside the coins: " << battle.At(152, 73);
+    EXPECT_TRUE(Near(battle.At(1120, 430), {0x6b, 0x8e, 0x23}, 6)) << "the gun button: " << battle.At(1120, 430);
+    for (int card = 0; card < 4; ++card) {
+        int x = 392 + card * 133;
+        EXPECT_TRUE(Near(battle.At(x, 545), {0x55, 0x6b, 0x2f}, 6)) << "card " << card << ": " << battle.At(x, 545);
+    }
+    EXPECT_TRUE(Near(battle.At(690, 125), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(690, 125);
+    EXPECT_GT(battle.Count(300, 200, 1000, 480, Fire), 60) << "muzzle flashes, flames or explosions on the field";
+}
+
+}  // namespace
+}  // namespace platform
