@@ -214,6 +214,42 @@ TEST_F(HandTest, ADeploymentInTheBattleTutorialRunsTheBattleForTwoSeconds) {
     EXPECT_FALSE(gameManager->uiBlockerInGame->activeSelf());
 }
 
+// A tutorial deployment at `step`: the step it leads to, the hint it hides (-1: none) and whether it
+// runs the battle for the two-second look at the new unit.
+struct DeployCase {
+    int step, next, hiddenHint;
+    bool runsBattle;
+};
+
+class TutorialDeployTest : public HandTest, public ::testing::WithParamInterface<DeployCase> {};
+
+TEST_P(TutorialDeployTest, MovesItsStepOrOnlyRaisesTheBattleBlocker) {
+    const DeployCase c = GetParam();
+    CardManager* cm = MakeHand({10});
+    for (int i = 0; i < 5; ++i) gameManager->tutParts.emplace_back(Make("Part" + std::to_string(i)));
+    gameManager->tutParts[3]->SetActive(false);
+    gameManager->uiBlockerInGame = MakeInactive("Blocker");
+    gameManager->tutorial = true;
+    gameManager->tutIndex = c.step;
+    gameManager->mainGameIsRunning = false;
+    Play(cm, 0, {960, 700});
+    EXPECT_EQ(gameManager->tutIndex, c.next);
+    for (int i : {0, 1, 2, 4}) EXPECT_EQ(gameManager->tutParts[i]->activeSelf(), i != c.hiddenHint) << "hint " << i;
+    EXPECT_EQ(gameManager->mainGameIsRunning, c.runsBattle);
+    EXPECT_TRUE(gameManager->uiBlockerInGame->activeSelf());
+    RunFor(2.05f);
+    EXPECT_FALSE(gameManager->mainGameIsRunning);
+    EXPECT_EQ(gameManager->tutParts[3]->activeSelf(), c.runsBattle);
+    EXPECT_EQ(gameManager->uiBlockerInGame->activeSelf(), !c.runsBattle);
+    EXPECT_TRUE(gameManager->tutorial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialDeployTest,
+                         ::testing::Values(DeployCase{1, 2, 2, true}, DeployCase{3, 4, 2, true},
+                                           DeployCase{5, 6, 4, true}, DeployCase{2, 2, -1, false},
+                                           DeployCase{4, 4, -1, false}, DeployCase{6, 6, -1, false},
+                                           DeployCase{11, 11, -1, false}));
+
 TEST_F(HandTest, TheStoredSlotsPutTheirCardsIntoTheHand) {
     Prefs::SetInt("slots0", 2);
     Prefs::SetInt("slots1", 0);

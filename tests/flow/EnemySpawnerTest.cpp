@@ -231,6 +231,84 @@ TEST_F(EnemySpawnerTest, WaveEndInTheTutorialStopsTheBattleAndShowsItsHint) {
     EXPECT_FALSE(gm->uiBlockerInGame->activeSelf());
 }
 
+// The next-wave control pressed at a tutorial step, with hint 3 shown and the battle stopped.
+struct NextWaveCase {
+    int step, next;
+    bool hidesHint, blockerUp, tutorialGoesOn;
+};
+
+class TutorialNextWaveTest : public EnemySpawnerTest, public ::testing::WithParamInterface<NextWaveCase> {};
+
+TEST_P(TutorialNextWaveTest, EndsTheCountdownRunsTheBattleAndMovesOnlyItsOwnSteps) {
+    const NextWaveCase c = GetParam();
+    MakeSpawner({3, 3}, {0, 0}, {0, 0});
+    Tick();
+    gm->tutorial = true;
+    gm->mainGameIsRunning = false;
+    gm->tutIndex = c.step;
+    gm->TutPartsState(3, true);
+    gm->ResetTimer();
+    EXPECT_FLOAT_EQ(spawner->spawnLongDelta, 0);
+    EXPECT_EQ(gm->tutIndex, c.next);
+    EXPECT_EQ(gm->tutParts[3]->activeSelf(), !c.hidesHint);
+    EXPECT_EQ(gm->uiBlockerInGame->activeSelf(), c.blockerUp);
+    EXPECT_EQ(gm->tutorial, c.tutorialGoesOn);
+    EXPECT_TRUE(gm->mainGameIsRunning);
+    Tick();
+    EXPECT_EQ(Clones().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialNextWaveTest,
+                         ::testing::Values(NextWaveCase{2, 3, true, true, true}, NextWaveCase{4, 5, true, true, true},
+                                           NextWaveCase{6, 7, true, false, false},
+                                           NextWaveCase{1, 1, false, false, true},
+                                           NextWaveCase{3, 3, false, false, true},
+                                           NextWaveCase{5, 5, false, false, true}));
+
+// A wave cleared at a tutorial step: only steps 3 and 5 stop the battle and show their hint.
+struct WaveEndCase {
+    int step, shownHint;
+};
+
+class TutorialWaveEndTest : public EnemySpawnerTest, public ::testing::WithParamInterface<WaveEndCase> {};
+
+TEST_P(TutorialWaveEndTest, StopsTheBattleForTheNextDeploymentOnlyAtItsSteps) {
+    const WaveEndCase c = GetParam();
+    MakeSpawner({1, 1}, {0, 0}, {0, 0});
+    Tick();
+    gm->tutorial = true;
+    gm->tutIndex = c.step;
+    gm->UIblockerInGameState(true);
+    spawner->CheckEnemiesLeft();
+    const bool stops = c.shownHint >= 0;
+    EXPECT_EQ(spawner->waveNumber, 2);
+    EXPECT_FLOAT_EQ(spawner->spawnLongDelta, spawner->longTime);
+    EXPECT_EQ(gm->mainGameIsRunning, !stops);
+    EXPECT_EQ(gm->uiBlockerInGame->activeSelf(), !stops);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(gm->tutParts[i]->activeSelf(), i == c.shownHint) << "hint " << i;
+    EXPECT_EQ(gm->tutIndex, c.step);
+    const float frozen = spawner->spawnLongDelta;
+    RunFor(1.0f);
+    if (stops) {
+        EXPECT_FLOAT_EQ(spawner->spawnLongDelta, frozen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialWaveEndTest,
+                         ::testing::Values(WaveEndCase{3, 2}, WaveEndCase{5, 4}, WaveEndCase{1, -1},
+                                           WaveEndCase{2, -1}, WaveEndCase{4, -1}, WaveEndCase{6, -1}));
+
+TEST_F(EnemySpawnerTest, LastWaveClearedInTheTutorialWinsWithoutAHint) {
+    MakeSpawner({1}, {0}, {0});
+    Tick();
+    gm->tutorial = true;
+    gm->tutIndex = 3;
+    spawner->CheckEnemiesLeft();
+    EXPECT_TRUE(spawner->noMoreWaves);
+    EXPECT_FALSE(gm->tutParts[2]->activeSelf());
+    EXPECT_EQ(gm->tutIndex, 3);
+}
+
 TEST_F(EnemySpawnerTest, SecondWaveOfLevelTwoShowsItsHint) {
     MakeSpawner({1, 1}, {0, 0}, {0, 0});
     gm->currentLevel = 2;
