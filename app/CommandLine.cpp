@@ -72,17 +72,23 @@ bool InstallStore(const Options& o) {
     return true;
 }
 
+// Loads the run's scenario script, if any, and writes its store keys before the first scene;
+// false (after saying why) if the script is malformed.
+bool LoadScript(const Options& o, std::unique_ptr<Scenario>& script) {
+    if (o.script.empty()) return true;
+    std::string error;
+    script = Scenario::Load(o.script, error);
+    if (!script) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    for (auto it = script->prefs.begin(); it != script->prefs.end(); ++it) Prefs::SetInt(it.key(), it->get<int>());
+    return true;
+}
+
 int RunHeadless(const Options& o, ContentDatabase& db) {
     std::unique_ptr<Scenario> script;
-    if (!o.script.empty()) {
-        std::string error;
-        script = Scenario::Load(o.script, error);
-        if (!script) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-        for (auto it = script->prefs.begin(); it != script->prefs.end(); ++it) Prefs::SetInt(it.key(), it->get<int>());
-    }
+    if (!LoadScript(o, script)) return 2;
     double frameTime = o.frameTime.value_or(script && script->frameTime ? *script->frameTime : 1.0 / 60.0);
     Random::InitState(o.seed.value_or(script && script->seed ? *script->seed : 1u));
     int startScene = script && script->startScene ? *script->startScene : 0;
@@ -128,14 +134,8 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
     d.script = o.script;
     d.development = o.development;
     std::unique_ptr<Scenario> script;
-    if (!o.script.empty()) {
-        std::string error;
-        script = Scenario::Load(o.script, error);
-        if (!script) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-        for (auto it = script->prefs.begin(); it != script->prefs.end(); ++it) Prefs::SetInt(it.key(), it->get<int>());
+    if (!LoadScript(o, script)) return 2;
+    if (script) {
         d.startScene = script->startScene.value_or(0);
         Random::InitState(o.seed.value_or(script->seed.value_or(1u)));
         d.beforeFrame = [&script](int frame, double frameTime) {
