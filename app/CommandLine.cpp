@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/Modules.h"
 #include "app/Options.h"
 #include "app/Scenario.h"
+#include "game/GameModule.h"
 #include "platform/content/ContentDatabase.h"
 #include "platform/math/Random.h"
 #include "platform/runtime/Debug.h"
@@ -168,7 +168,7 @@ int RunCommandLine(int argc, char** argv) {
         return 0;
     }
     if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
-    RegisterAllModules();
+    game::RegisterAllModules();
     if (o.checkContent) return CheckContent(o);
     Application::SetDevelopmentBuild(o.development);
     Debug::SetEcho(true);

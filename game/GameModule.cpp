@@ -8,17 +8,9 @@
 #include "game/army/RiflemanSensor.h"
 #include "game/army/RocketmanController.h"
 #include "game/army/RocketmanSensor.h"
-#include "game/cards/ColliderCheck.h"
-#include "game/command/CamCam.h"
-#include "game/command/CameraHolder.h"
-#include "game/command/CameraMinimap.h"
-#include "game/command/WallState.h"
-#include "game/enemies/APCsensorEnemy.h"
-#include "game/enemies/BikeControllerEnemy.h"
-#include "game/enemies/TankControllerEnemy.h"
-#include "game/enemies/VehicleControllerEnemy.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
+#include "game/cards/ColliderCheck.h"
 #include "game/combat/AreaDamager.h"
 #include "game/combat/AreaDamagerEnemy.h"
 #include "game/combat/BulletControllerEnemy.h"
@@ -40,12 +32,27 @@
 #include "game/combat/ScreamManager.h"
 #include "game/combat/ShellManager.h"
 #include "game/combat/TankShell.h"
+#include "game/command/CamCam.h"
+#include "game/command/CameraHolder.h"
+#include "game/command/CameraMinimap.h"
 #include "game/command/Rotator.h"
-#include "game/flow/LevelLoader.h"
+#include "game/command/WallState.h"
+#include "game/enemies/APCsensorEnemy.h"
+#include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/TankControllerEnemy.h"
+#include "game/enemies/VehicleControllerEnemy.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelLoader.h"
+#include "platform/animation/AnimationModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/content/Reflection.h"
+#include "platform/fx/FxModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/scene/CoreModule.h"
+#include "platform/ui/UiModule.h"
 
 namespace game {
 
@@ -95,6 +102,20 @@ void RegisterGameModule() {
     platform::RegisterType<RocketmanSensor>("RocketmanSensor");
     platform::RegisterType<FlameguySensor>("FlameguySensor");
     platform::RegisterType<AntitankSensor>("AntitankSensor");
+}
+
+void RegisterAllModules() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    platform::RegisterCoreModule();
+    platform::RegisterPhysicsModule();
+    platform::RegisterRenderModule();
+    platform::RegisterAudioModule();
+    platform::RegisterAnimationModule();
+    platform::RegisterUiModule();
+    platform::RegisterFxModule();
+    RegisterGameModule();
 }
 
 }  // namespace game

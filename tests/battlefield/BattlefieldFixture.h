@@ -13,26 +13,19 @@
 #include "game/flow/AttackingState.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
-#include "platform/animation/AnimationModule.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/fx/FxModule.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/RenderModule.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
-#include "platform/scene/CoreModule.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/Prefs.h"
-#include "platform/ui/UiModule.h"
 
 namespace battlefield_test {
 
@@ -44,14 +37,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        RegisterCoreModule();
-        RegisterPhysicsModule();
-        RegisterRenderModule();
-        RegisterAudioModule();
-        RegisterAnimationModule();
-        RegisterUiModule();
-        RegisterFxModule();
-        RegisterGameModule();
+        RegisterAllModules();
         PhysicsSettings::Get().Reset();
         Time::Reset();
         Debug::Clear();

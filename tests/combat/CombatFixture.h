@@ -13,23 +13,17 @@
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
-#include "platform/animation/AnimationModule.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/RenderModule.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
-#include "platform/scene/CoreModule.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/Prefs.h"
-#include "platform/ui/UiModule.h"
 
 namespace combat_test {
 
@@ -48,13 +42,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        RegisterCoreModule();
-        RegisterPhysicsModule();
-        RegisterRenderModule();
-        RegisterAudioModule();
-        RegisterAnimationModule();
-        RegisterUiModule();
-        RegisterGameModule();
+        RegisterAllModules();
         RegisterType<ActivationCounter>("ActivationCounter");
         PhysicsSettings::Get().Reset();
         Time::Reset();

@@ -7,14 +7,11 @@
 
 #include "game/GameModule.h"
 #include "game/flow/GameManager.h"
-#include "platform/fx/FxModule.h"
-#include "platform/render/RenderModule.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiModule.h"
 #include "support/SceneFixture.h"
 
 namespace game {
@@ -23,10 +20,7 @@ class FlowFixture : public platform::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        platform::RegisterRenderModule();
-        platform::RegisterUiModule();
-        platform::RegisterFxModule();
-        RegisterGameModule();
+        RegisterAllModules();
         InstallStore({});
         auto recorder = std::make_unique<platform::RecordingAnalytics>();
         analytics_ = recorder.get();
