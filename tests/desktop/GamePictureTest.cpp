@@ -49,7 +49,8 @@ struct Picture {
         return {p[0], p[1], p[2]};
     }
     // How many pixels inside the box pass `test`.
-    template <class Test> int Count(int x0, int y0, int x1, int y1, Test test) const {
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
@@ -118,7 +119,9 @@ TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
     EXPECT_GT(menu.DistinctColours(), 200) << "a lit, shaded scene has many colours";
     EXPECT_TRUE(Sky(menu.At(60, 20))) << "sky in the top-left corner: " << menu.At(60, 20);
     EXPECT_TRUE(Sky(menu.At(1220, 150))) << "sky on the right: " << menu.At(1220, 150);
-    EXPECT_TRUE(Grass(menu.At(80, 660))) << "field at the bottom-left: " << menu.At(80, 660);
+    EXPECT_TRUE(Grass(menu.At(80, 610))) << "field at the bottom-left: " << menu.At(80, 610);
+    EXPECT_TRUE(Near(menu.At(920, 682), {0x5f, 0x7f, 0x2a}, 6))
+        << "the page bar's BATTLE button: " << menu.At(920, 682);
     EXPECT_TRUE(Near(menu.At(540, 570), {0x6b, 0x8e, 0x23}, 6)) << "the olive PLAY button: " << menu.At(540, 570);
     EXPECT_TRUE(Near(menu.At(620, 287), {0xff, 0xd7, 0x00}, 6)) << "the current level's square: " << menu.At(620, 287);
     EXPECT_GT(menu.Count(480, 95, 800, 145, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }), 500)
