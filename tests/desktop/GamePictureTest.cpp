@@ -128,6 +128,19 @@ TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
         << "the white title";
 }
 
+TEST_F(GamePictureTest, TheCardsPageShowsTheTabsTheSlotsAndACardsPanel) {
+    Picture cards;
+    ASSERT_NO_FATAL_FAILURE(Shoot("cards", 1.0f, cards));
+    EXPECT_TRUE(Near(cards.At(400, 45), {0x6b, 0x8e, 0x23}, 6)) << "the selected UNITS tab: " << cards.At(400, 45);
+    EXPECT_TRUE(Near(cards.At(370, 250), {0x55, 0x6b, 0x2f}, 6)) << "the rifleman in slot 0: " << cards.At(370, 250);
+    Rgb lock = cards.At(900, 160);
+    EXPECT_TRUE(lock.r < 30 && lock.g < 30 && lock.b < 30) << "the locked fourth slot: " << lock;
+    Picture panel;
+    ASSERT_NO_FATAL_FAILURE(Shoot("card_info", 1.0f, panel));
+    EXPECT_TRUE(Near(panel.At(400, 520), {0xb8, 0x86, 0x0b}, 6)) << "the upgrade button: " << panel.At(400, 520);
+    EXPECT_TRUE(Near(panel.At(850, 520), {0x8b, 0x3a, 0x2a}, 6)) << "the unequip button: " << panel.At(850, 520);
+}
+
 TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
     Picture battle;
     ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, battle));
