@@ -184,10 +184,12 @@ void CardManager::LoadSlots(const Side& side) {
         if (v == kLockedSlot) continue;
         if (GameObject* lock = side.slotLock(p)) lock->SetActive(false);
         if (v <= kEmptySlot) continue;
-        // A slot naming a card the content no longer has stays as stored, but shows empty.
+        // A slot naming a card the content no longer has would stay unusable for good: it is emptied
+        // (durable with the next save).
         if (v - 1 >= side.cardCount) {
             Debug::LogError("saved progress: \"" + FamilyKey(side.slotKey, p) + "\" holds card " +
-                            std::to_string(v - 1) + ", which the game does not have");
+                            std::to_string(v - 1) + ", which the game does not have; the slot is emptied");
+            Prefs::SetInt(FamilyKey(side.slotKey, p), kEmptySlot);
             continue;
         }
         PlaceInSlot(side, p, v - 1);

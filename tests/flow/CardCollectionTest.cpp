@@ -133,6 +133,16 @@ TEST_F(CardCollectionTest, EquipFillsTheLowestEmptySlotAndAFullRowChangesNothing
     EXPECT_EQ(cards->inGameCurrentLocks[2].get(), cards->inGameLocks[3].get());
 }
 
+TEST_F(CardCollectionTest, ASlotHoldingACardTheGameNoLongerHasIsEmptiedAndUsable) {
+    InstallStore({{"currentLevel", 3}, {"slots0", 1}, {"slots1", 9}, {"slots2", 0}, {"slots3", -1}});
+    LoadScene();
+    Tick();
+    EXPECT_TRUE(Debug::Contains("\"slots1\" holds card 8"));
+    EXPECT_EQ(cards->currentCards.size(), 1u);
+    cards->EquipCard(2);
+    EXPECT_EQ(Slot(1), 3);
+}
+
 TEST_F(CardCollectionTest, TheFourthSlotOpensOnLevelTenOnly) {
     for (int level : {9, 10, 11}) {
         InstallStore({{"currentLevel", level}, {"slots0", 1}, {"slots1", 2}, {"slots2", 3}, {"slots3", -1}});
