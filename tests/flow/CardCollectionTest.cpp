@@ -235,8 +235,12 @@ TEST_F(CardCollectionTest, ACardsLevelReachesItsTemplateAndThePooledExplosionsAl
                   {"cardLevels0", 3},
                   {"cardLevels1", 2},
                   {"cardLevels2", 1},
-                  {"cardLevels3", 1}});
+                  {"cardLevels3", 1},
+                  {"powerupCardLevels0", 2}});
     LoadScene();
+    GameObject* effects = Make("Effects");
+    Make("Heal", effects)->AddComponent<UpgradeInfo>()->damages = {300, 360, 420};
+    cards->powerupUpgradeInfoParent = effects->transform();
     GameObject* units = Make("Units");
     GameObject* rifleman = Hidden("Rifleman", units);
     rifleman->AddComponent<RiflemanController>();
@@ -259,6 +263,7 @@ TEST_F(CardCollectionTest, ACardsLevelReachesItsTemplateAndThePooledExplosionsAl
     EXPECT_EQ(cards->rocketmanAreaDamager->damage, 70);
     EXPECT_EQ(built->GetComponent<AreaDamager>()->damage, 70);
     EXPECT_EQ(rocketman->GetComponent<HealthController>()->maxHealth, 1100);
+    EXPECT_EQ(cards->healAmount, 360);
 }
 
 TEST_F(CardCollectionTest, EquippingTutorialStepsComeInOrderAndTheEquipEndsThem) {
