@@ -62,7 +62,9 @@ void MinePowerup::LayMine(GameObject* tapped) {
     if (!state || !mine) return;
     auto index = static_cast<size_t>(state->placeIndex);
     if (state->placeIndex < 0 || index >= mineParticles.size() || !mineParticles[index]) return;
-    scene()->Instantiate(*mine, mineParticles[index]->position(), Quaternion::identity());
+    // The template waits switched off in the scene; the laid mine is live.
+    GameObject* laid = scene()->Instantiate(*mine, mineParticles[index]->position(), Quaternion::identity());
+    laid->SetActive(true);
     DeactiveMineParticles();
 }
 
