@@ -77,6 +77,8 @@ Coroutine AdsController::DisappearGun() {
 }
 
 void AdsController::Reflect(TypeBuilder<AdsController>& r) {
+    // Ahead of the gun, so that the button's state holds for the gun's whole frame.
+    r.Order(-1);
     r.Field("adGun", &AdsController::adGun)
         .Field("cardsParent", &AdsController::cardsParent)
         .Field("cardSpeed", &AdsController::cardSpeed)

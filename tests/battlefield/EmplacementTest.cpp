@@ -71,7 +71,7 @@ TEST_F(EmplacementTest, MachineGunFiresOnItsFirstEngagedFrameUnaimedAndAtMostOnc
     MachineGunController* mg = MakeMachineGun(enemy);
     Tick();
     EXPECT_EQ(Fired(*mg->bulletManager), 1) << "shootDelta starts at 0";
-    Tick(60);   // one more second: a shot each time 0.15 s have gone by
+    Tick(60);  // one more second: a shot each time 0.15 s have gone by
     EXPECT_EQ(Fired(*mg->bulletManager), 7);
     EXPECT_FALSE(enemy->engaged) << "the enemy is not told";
 
@@ -123,10 +123,10 @@ TEST_F(EmplacementTest, FlameGoesOutTheFrameAfterItsTargetDiesAndTheGunTurnsBack
 TEST_F(EmplacementTest, RocketLauncherFiresOnlyWhenFacingAndSendsItsRingInOrder) {
     RocketLauncher* launcher = MakeLauncher(3);
     launcher->shootTime = 0.05f;
-    gameManager->mainGameIsRunning = false;   // the launcher does not ask
-    AttackingState* enemy = MakeEnemyTarget("Tank", {0, 0, -10});   // behind it
+    gameManager->mainGameIsRunning = false;                        // the launcher does not ask
+    AttackingState* enemy = MakeEnemyTarget("Tank", {0, 0, -10});  // behind it
     launcher->SetTarget(enemy->transform());
-    Tick(5);   // loaded by now, but still turning
+    Tick(5);  // loaded by now, but still turning
     EXPECT_TRUE(launcher->readyToShoot);
     EXPECT_EQ(launcher->rocketIndex, 0);
     while (launcher->rocketIndex == 0 && Time::frameCount() < 600) Tick();
@@ -145,7 +145,8 @@ TEST_F(EmplacementTest, RocketLauncherFiresOnlyWhenFacingAndSendsItsRingInOrder)
         if (launcher->rocketIndex != before) order.push_back(before);
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 1}));
-    for (const auto& model : launcher->rocketModels) EXPECT_FALSE(model->activeSelf()) << "shown rockets are not put back";
+    for (const auto& model : launcher->rocketModels)
+        EXPECT_FALSE(model->activeSelf()) << "shown rockets are not put back";
 }
 
 TEST_F(EmplacementTest, RocketLauncherWithoutRocketsOrModelsReloadsWithoutFiring) {
@@ -155,7 +156,7 @@ TEST_F(EmplacementTest, RocketLauncherWithoutRocketsOrModelsReloadsWithoutFiring
     EXPECT_EQ(empty->rocketIndex, 0);
 
     RocketLauncher* bare = MakeLauncher(2);
-    bare->rocketModels.clear();   // content that forgot the shown rockets
+    bare->rocketModels.clear();  // content that forgot the shown rockets
     bare->Shoot();
     EXPECT_TRUE(bare->realRockets[0]->activeSelf());
     EXPECT_EQ(bare->rocketIndex, 1);
