@@ -3,6 +3,7 @@
 #include "game/combat/RocketController.h"
 #include "game/enemies/WreckSequence.h"
 #include "game/flow/AttackingState.h"
+#include "game/flow/ContentChecks.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
 
@@ -14,6 +15,7 @@ void RocketLauncher::Awake() {
     rb = GetComponent<Rigidbody>();
     thisCollider = GetComponent<Collider>();
     if (!healthController) healthController = GetComponent<HealthController>();
+    ReportListLength(*this, "rocketModels (one per entry of realRockets)", rocketModels.size(), realRockets.size());
 }
 
 void RocketLauncher::Start() {

@@ -4,6 +4,7 @@
 
 #include "game/command/MinePlaceFinder.h"
 #include "game/command/MinePlaceState.h"
+#include "game/flow/ContentChecks.h"
 #include "game/flow/GameManager.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
@@ -16,6 +17,10 @@
 namespace game {
 
 using namespace platform;
+
+void MinePowerup::Awake() {
+    ReportListLength(*this, "placeFinder (one per level)", placeFinder.size(), GameManager::kMaxLevel);
+}
 
 void MinePowerup::MinePowerupBtn() {
     if (!gameManager || gameManager->coinCount < price) return;

@@ -30,6 +30,7 @@ public:
     platform::Ref<GameManager> gameManager;
     platform::LayerMask layer;
 
+    void Awake() override;
     void Update() override;
 
     void MinePowerupBtn();
