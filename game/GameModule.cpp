@@ -47,6 +47,7 @@
 #include "game/flow/AudioManager.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelFiles.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/MobileUtileScript.h"
 #include "game/flow/TestCanvas.h"
@@ -63,6 +64,7 @@
 namespace game {
 
 void RegisterGameModule() {
+    RegisterLevelFiles();
     platform::RegisterType<Rotator>("Rotator");
     platform::RegisterType<GameManager>("GameManager");
     platform::RegisterType<LevelLoader>("LevelLoader");
