@@ -34,7 +34,8 @@ void PipeGeneratorFromTransforms::GeneratePipe() {
     }
     std::shared_ptr<Mesh> mesh = BuildTube(path, radius, segments);
     if (!mesh) return;
-    // The rings are made of world positions: the pipe's object stays at the origin, unrotated.
+    // The rings hold the road's world positions as they are, so the pipe's own place shifts the
+    // whole tube: at the origin it runs through the road, a few metres aside it runs beside it.
     if (auto* filter = GetComponent<MeshFilter>())
         filter->SetMesh(mesh);
     else
