@@ -49,7 +49,8 @@ struct Picture {
         return {p[0], p[1], p[2]};
     }
     // How many pixels inside the box pass `test`.
-    template <class Test> int Count(int x0, int y0, int x1, int y1, Test test) const {
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
