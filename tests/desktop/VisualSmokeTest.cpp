@@ -304,7 +304,7 @@ TEST_F(VisualSmokeTest, OverlayTextAndInstancedCopiesShareOneDraw) {
         // Per-renderer colours do not split the batch.
         if (i % 2) r->material()->SetColor(Color::white());
     }
-    Overlay::DrawText({20, 20, 400, 80}, 48, Color::white(), "16.7 ms");
+    Overlay::DrawText({20, Screen::height() - 100, 400, 80}, 48, Color::white(), "16.7 ms");
 
     Pixels p = Render();
 

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/SceneFixture.h"
 
@@ -197,6 +198,19 @@ TEST_F(CycleTest, DeepCopiesShareNothingButTheirReferences) {
     EXPECT_FLOAT_EQ(original.shaderPropertyGroups.properties[0].floatDefault, 3);
     EXPECT_EQ(copy.materials[0], material_);
     EXPECT_EQ(copy.shaderPropertyGroups.properties[0]._nextInCycle, ShaderPropertyLink{}) << "links are not content";
+}
+
+TEST_F(CycleTest, AutoPopulateFindsEachSharedMaterialOfTheShaderOnceOnActiveRenderers) {
+    auto unlit = std::make_shared<Material>("Unlit/Color");
+    auto hidden = std::make_shared<Material>("Standard");
+    for (int i = 0; i < 3; ++i) Make("Tree")->AddComponent<MeshRenderer>()->SetSharedMaterial(material_);
+    Make("Glow")->AddComponent<MeshRenderer>()->SetSharedMaterial(unlit);
+    GameObject* off = Make("Off");
+    off->AddComponent<MeshRenderer>()->SetSharedMaterial(hidden);
+    off->SetActive(false);
+    ShaderData entry = Entry(unlit, {});
+    entry.AutoPopulateMaterials();
+    EXPECT_EQ(entry.materials, (std::vector<std::shared_ptr<Material>>{material_}));
 }
 
 TEST_F(CycleTest, AnEmptyEndlessCycleEndsAtOnceBesideARunningOne) {
