@@ -180,7 +180,7 @@ TEST_F(GamePictureTest, EachSeasonHasItsOwnSkyAndGround) {
         ASSERT_NO_FATAL_FAILURE(Shoot(i == 0 ? "menu" : "menu_" + name, 1.0f, menu));
         ASSERT_NO_FATAL_FAILURE(Shoot("field_" + name, 2.0f, field));
         sky[i] = menu.Mean(0, 0, 400, 60);
-        menuField[i] = menu.Mean(0, 640, 300, 720);
+        menuField[i] = menu.Mean(0, 540, 250, 620);
         battleField[i] = field.Mean(0, 300, 300, 450);
     }
     for (int a = 0; a < 3; ++a)
