@@ -39,7 +39,11 @@
 #include "game/command/WallState.h"
 #include "game/enemies/APCsensorEnemy.h"
 #include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/RiflemanControllerEnemy.h"
+#include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
+#include "game/enemies/TowermanControllerEnemy.h"
+#include "game/enemies/TowermanEnemySensor.h"
 #include "game/enemies/VehicleControllerEnemy.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/EnemySpawner.h"
@@ -94,6 +98,10 @@ void RegisterGameModule() {
     platform::RegisterType<VehicleControllerEnemy>("VehicleControllerEnemy");
     platform::RegisterType<BikeControllerEnemy>("BikeControllerEnemy");
     platform::RegisterType<APCsensorEnemy>("APCsensorEnemy");
+    platform::RegisterType<RiflemanControllerEnemy>("RiflemanControllerEnemy");
+    platform::RegisterType<RocketmanControllerEnemy>("RocketmanControllerEnemy");
+    platform::RegisterType<TowermanControllerEnemy>("TowermanControllerEnemy");
+    platform::RegisterType<TowermanEnemySensor>("TowermanEnemySensor");
     platform::RegisterType<RiflemanController>("RiflemanController");
     platform::RegisterType<RocketmanController>("RocketmanController");
     platform::RegisterType<FlameguyController>("FlameguyController");

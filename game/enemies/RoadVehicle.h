@@ -1,11 +1,12 @@
 #pragma once
-#include "game/combat/HealthControllerEnemy.h"
-#include "game/flow/AttackingState.h"
-#include "game/flow/GameManager.h"
 #include <memory>
 #include <vector>
 
+#include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/HitFlash.h"
+#include "game/enemies/RoadDriving.h"
+#include "game/flow/AttackingState.h"
+#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,14 +18,13 @@
 
 namespace game {
 
-
 // What the tank, the carrier and the motorbike share: driving a road to the base, running into
 // the base, and the wreck's end.
 class PlayerBase;
 
 class RoadVehicle : public platform::Component {
 public:
-    using Points = std::vector<platform::Ref<platform::Transform>>;
+    using Points = RoadPoints;
 
     bool triggerDeath = false;
     platform::Ref<platform::Transform> soldier;
@@ -83,8 +83,6 @@ protected:
     }
 
 private:
-    bool NextGoal(platform::Vector3& goal) const;
-
     // Where the vehicle heads once its road runs out.
     platform::Ref<PlayerBase> base_;
 };
