@@ -20,7 +20,12 @@ void RiflemanControllerEnemy::Awake() {
 
 void RiflemanControllerEnemy::Start() {
     SetAnimation("isRunning", true);
-    if (gameManager && attackingState) points = gameManager->CurrentPath(attackingState->whichPath);
+    if (attackingState) road_ = attackingState->whichPath;
+}
+
+const RoadPoints& RiflemanControllerEnemy::points() const {
+    static const RoadPoints none;
+    return gameManager && road_ >= 0 ? gameManager->CurrentPath(road_) : none;
 }
 
 void RiflemanControllerEnemy::Update() {
@@ -33,7 +38,7 @@ void RiflemanControllerEnemy::Update() {
         return;
     }
     if (!attackingState || !attackingState->engaged) {
-        DriveRoad(*transform(), points, waypointIndex, base_.get(), speed, turnSpeed, kArrivalRadius);
+        DriveRoad(*transform(), points(), waypointIndex, base_.get(), speed, turnSpeed, kArrivalRadius);
         return;
     }
     Transform* target = attackingState->shootingTarget.get();
@@ -93,7 +98,6 @@ void RiflemanControllerEnemy::Reflect(TypeBuilder<RiflemanControllerEnemy>& r) {
         .Field("triggerDeath", &R::triggerDeath)
         .Field("gunOutput", &R::gunOutput)
         .Field("gun", &R::gun)
-        .Field("points", &R::points)
         .Field("targetDir", &R::targetDir)
         .Field("thisCollider", &R::thisCollider)
         .Field("bulletManager", &R::bulletManager)

@@ -32,7 +32,6 @@ public:
     bool triggerDeath = false;
     platform::Ref<platform::Transform> gunOutput;
     platform::Ref<platform::Transform> gun;
-    RoadPoints points;
     platform::Vector3 targetDir;
     platform::Ref<platform::Collider> thisCollider;
     platform::Ref<BulletManagerEnemy> bulletManager;
@@ -51,6 +50,9 @@ public:
 
     void Shoot();
 
+    // The road being walked: the very list GameManager holds for it. Empty before the first frame.
+    const RoadPoints& points() const;
+
     static void Reflect(platform::TypeBuilder<RiflemanControllerEnemy>& r);
 
 private:
@@ -60,6 +62,8 @@ private:
 
     // Where he heads once his road runs out.
     platform::Ref<PlayerBase> base_;
+    // Which of GameManager's roads he took on his first frame; -1 before.
+    int road_ = -1;
 };
 
 }  // namespace game

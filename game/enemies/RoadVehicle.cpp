@@ -22,7 +22,12 @@ void RoadVehicle::Awake() {
 }
 
 void RoadVehicle::Start() {
-    if (gameManager && attackingState) points = gameManager->CurrentPath(attackingState->whichPath);
+    if (attackingState) road_ = attackingState->whichPath;
+}
+
+const RoadVehicle::Points& RoadVehicle::points() const {
+    static const Points none;
+    return gameManager && road_ >= 0 ? gameManager->CurrentPath(road_) : none;
 }
 
 bool RoadVehicle::DeathStep(bool detachSoldier) {
@@ -36,7 +41,7 @@ bool RoadVehicle::DeathStep(bool detachSoldier) {
 }
 
 void RoadVehicle::Drive(float arrivalRadius) {
-    DriveRoad(*transform(), points, waypointIndex, base_.get(), speed, turnSpeed, arrivalRadius);
+    DriveRoad(*transform(), points(), waypointIndex, base_.get(), speed, turnSpeed, arrivalRadius);
 }
 
 Transform* RoadVehicle::LiveTarget() {

@@ -35,7 +35,6 @@ public:
     platform::Ref<platform::Collider> thisCollider;
     platform::Ref<AttackingState> attackingState;
     platform::Ref<GameManager> gameManager;
-    Points points;
     int waypointIndex = 0;
     float speed = 5;
     float turnSpeed = 0;
@@ -48,6 +47,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
+
+    // The road being followed: not a copy but the very list GameManager holds for it, so every
+    // vehicle on a road reads the same points. Empty before the first frame.
+    const Points& points() const;
 
 protected:
     // Runs the death once the health reports it; true while the vehicle is dead.
@@ -71,7 +74,6 @@ protected:
             .Field("thisCollider", &T::thisCollider)
             .Field("attackingState", &T::attackingState)
             .Field("gameManager", &T::gameManager)
-            .Field("points", &T::points)
             .Field("waypointIndex", &T::waypointIndex)
             .Field("speed", &T::speed)
             .Field("turnSpeed", &T::turnSpeed)
@@ -85,6 +87,8 @@ protected:
 private:
     // Where the vehicle heads once its road runs out.
     platform::Ref<PlayerBase> base_;
+    // Which of GameManager's roads this vehicle took on its first frame; -1 before.
+    int road_ = -1;
 };
 
 }  // namespace game
