@@ -165,6 +165,28 @@ TEST_F(EnemyInfantryTest, ARiflemanFiresOnlyWhenEngagedAndOnlyOnceHisBodyFacesTh
     EXPECT_EQ(Fired(*rifleman->bulletManager), 1);
 }
 
+TEST_F(EnemyInfantryTest, ARiflemanReleasedByHisTargetWalksOnOutOfHisFiringPose) {
+    Road({{0, 0, 200}});
+    auto* rifleman = MakeRifleman({0, 0, 0});
+    auto* animator = rifleman->gameObject()->AddComponent<Animator>();
+    animator->controller = Controller(R"({"parameters": [{"name": "isRunning", "type": "bool"},
+        {"name": "isShooting", "type": "bool"}], "defaultState": "Idle", "states": [{"name": "Idle", "length": 1}]})");
+    rifleman->animator = animator;
+    GameObject* soldier = MakeSoldier({0, 0, 10});
+    Tick();
+    rifleman->attackingState->SetTarget(soldier->transform());
+    Tick(3);
+    EXPECT_TRUE(animator->GetBool("isShooting"));
+    EXPECT_FALSE(animator->GetBool("isRunning"));
+    rifleman->attackingState->CheckTarget(soldier->transform());
+    Vector3 standing = rifleman->transform()->position();
+    Tick();
+    EXPECT_FALSE(rifleman->shootingStarted);
+    EXPECT_FALSE(animator->GetBool("isShooting"));
+    EXPECT_TRUE(animator->GetBool("isRunning"));
+    EXPECT_GT(rifleman->transform()->position().z, standing.z) << "and walks in the same frame";
+}
+
 TEST_F(EnemyInfantryTest, ARiflemanPastTheEndOfHisRoadHeadsForTheBase) {
     Road({{0, 0, 4}, {0, 0, 8}});
     PlayerBase* base = MakeBase({12, 0, 12});
