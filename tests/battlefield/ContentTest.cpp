@@ -77,7 +77,7 @@ TEST_P(EnemyContentTest, TheEnemyFightsADeployedRiflemanAndIsKilledByIt) {
     ASSERT_NE(enemy, nullptr);
     auto* walker = enemy->GetComponent<RiflemanControllerEnemy>();
     if (walker) walker->speed = 0;  // no road here; he stands where he met the unit
-    Tick(30);  // the enemy's pools fill before the unit arrives
+    Tick(30);                       // the enemy's pools fill before the unit arrives
     GameObject* unit = Place("army/rifleman", {0, 0, 0});
     auto* health = enemy->GetComponent<HealthControllerEnemy>();
     auto* rifleman = enemy->GetComponent<RiflemanControllerEnemy>();
