@@ -100,7 +100,9 @@ TEST_P(EnemyContentTest, TheEnemyFightsADeployedRiflemanAndIsKilledByIt) {
     auto* ragdoll = enemy->GetComponentInChildren<RagdollManager>();
     ASSERT_NE(ragdoll, nullptr);
     EXPECT_FALSE(ragdoll->pelvisRb->isKinematic) << "the body falls as a ragdoll";
-    if (gunner) EXPECT_FALSE(gunner->laser->activeSelf());
+    if (gunner) {
+        EXPECT_FALSE(gunner->laser->activeSelf());
+    }
     RunFor(12);
     EXPECT_FALSE(enemy->activeSelf()) << "the corpse sank and was put away";
 }
