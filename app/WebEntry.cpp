@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "app/ScriptPath.h"
 #include "game/GameModule.h"
 #include "game/flow/GameManager.h"
 #include "platform/backend/desktop/DesktopGame.h"
@@ -53,6 +55,15 @@ int RunWeb() {
 }  // namespace roadhold
 
 extern "C" {
+
+// Reads a value by the scenario scripts' selectors ("GameManager.coinCount", "prefs.currentLevel"),
+// for the browser test and for looking into a running game from the page's console.
+EMSCRIPTEN_KEEPALIVE const char* roadhold_read(const char* selector) {
+    static std::string text;
+    roadhold::Cursor c = roadhold::Resolve(selector ? selector : "");
+    text = c.kind == roadhold::Cursor::Kind::None ? "" : c.Read().ToString();
+    return text.c_str();
+}
 
 // The page was hidden (another tab, the phone locked): a running battle pauses with the game's
 // own pause control, and stays paused until the player resumes it.

@@ -8,6 +8,9 @@ set(ROADHOLD_BENCH OFF CACHE BOOL "" FORCE)
 # The engine reports content errors with exceptions from the JSON reader.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Emscripten's clang 14 has only the experimental coroutines, which our one compatibility header
+# selects (runtime/CoroutineSupport.h); it warns at every use that they will be removed.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Emscripten searches only its own sysroot: the header-only libraries were copied into the prefix.
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
@@ -23,7 +26,7 @@ function(roadhold_web_site target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS
     -lidbfs.js
     # A "$" on a command line is eaten by the shell, so these names are kept in a file.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
