@@ -44,3 +44,10 @@ function(roadhold_web_site target)
     COMMAND gzip -9 -k -f ${site}/${target}.js ${site}/${target}.wasm ${site}/${target}.data
     COMMENT "Compressing the web build")
 endfunction()
+
+# Links `target` as a program for node (`node build-web/<target>.js ARGS`).
+function(roadhold_web_node_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+                      -sEXIT_RUNTIME=1)
+endfunction()
