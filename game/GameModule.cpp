@@ -35,10 +35,21 @@
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
+#include "game/command/JoystickManager.h"
+#include "game/command/LookAtCamera.h"
+#include "game/command/OJig.h"
 #include "game/command/Rotator.h"
+#include "game/command/StayInside.h"
 #include "game/command/WallState.h"
 #include "game/enemies/APCsensorEnemy.h"
 #include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/CarNavigationWithoutRigidbody.h"
+#include "game/enemies/FlagController.h"
+#include "game/enemies/HelicopterControllerEnemy.h"
+#include "game/enemies/HelicopterSensorEnemy.h"
+#include "game/enemies/HummerControllerEnemy.h"
+#include "game/enemies/HummerSensorEnemy.h"
+#include "game/enemies/PointSensor.h"
 #include "game/enemies/RiflemanControllerEnemy.h"
 #include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
@@ -104,6 +115,17 @@ void RegisterGameModule() {
     platform::RegisterType<RocketmanControllerEnemy>("RocketmanControllerEnemy");
     platform::RegisterType<TowermanControllerEnemy>("TowermanControllerEnemy");
     platform::RegisterType<TowermanEnemySensor>("TowermanEnemySensor");
+    platform::RegisterType<HummerControllerEnemy>("HummerControllerEnemy");
+    platform::RegisterType<HummerSensorEnemy>("HummerSensorEnemy");
+    platform::RegisterType<HelicopterControllerEnemy>("HelicopterControllerEnemy");
+    platform::RegisterType<HelicopterSensorEnemy>("HelicopterSensorEnemy");
+    platform::RegisterType<CarNavigationWithoutRigidbody>("CarNavigationWithoutRigidbody");
+    platform::RegisterType<PointSensor>("PointSensor");
+    platform::RegisterType<FlagController>("FlagController");
+    platform::RegisterType<LookAtCamera>("LookAtCamera");
+    platform::RegisterType<StayInside>("StayInside");
+    platform::RegisterType<OJig>("OJig");
+    platform::RegisterType<JoystickManager>("JoystickManager");
     platform::RegisterType<RiflemanController>("RiflemanController");
     platform::RegisterType<RocketmanController>("RocketmanController");
     platform::RegisterType<FlameguyController>("FlameguyController");
