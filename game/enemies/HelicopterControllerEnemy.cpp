@@ -104,7 +104,7 @@ Coroutine HelicopterControllerEnemy::TakeOff() {
     }
     if (rotorRotator) rotorRotator->stopRotating = false;
     Transform* t = transform();
-    Vector3 goal = t->position() + Vector3(0, kClimb, 0);
+    Vector3 goal = t->position() + Vector3(0, climbHeight, 0);
     while (Vector3::Distance(t->position(), goal) > 2) {
         t->SetPosition(Vector3::Lerp(t->position(), goal, Time::deltaTime() * landingSpeed));
         co_await NextFrame();
@@ -117,10 +117,6 @@ void HelicopterControllerEnemy::Explode() {
     if (rb) rb->isKinematic = false;
     if (rotorRotator) rotorRotator->stopRotating = true;
     if (explosionParticle) explosionParticle->SetActive(true);
-    if (reachVolume) {
-        reachVolume->gameObject()->SetTag("Untagged");
-        reachVolume->SetEnabled(false);
-    }
     SetLook(renderers, burnedMat);
     for (auto& part : partsRb) {
         if (!part) continue;
@@ -174,7 +170,7 @@ void HelicopterControllerEnemy::Reflect(TypeBuilder<HelicopterControllerEnemy>& 
         .Field("shootParticle2", &H::shootParticle2)
         .Field("sensorAudioSource", &H::sensorAudioSource)
         .Field("rightGun", &H::rightGun)
-        .Field("reachVolume", &H::reachVolume)
+        .Field("climbHeight", &H::climbHeight)
         .Method("Shoot", &H::Shoot)
         .Method("MoveToTarget", &H::MoveToTarget)
         .Method("Explode", &H::Explode)

@@ -28,7 +28,6 @@ namespace game {
 // until it meets the ground, where the wreck stays.
 class HelicopterControllerEnemy : public platform::Component {
 public:
-    static constexpr float kClimb = 70;
     static constexpr float kGroundRayLift = 3;
 
     float shootTime = 0;
@@ -69,9 +68,9 @@ public:
     platform::Ref<platform::ParticleSystem> shootParticle2;
     platform::Ref<platform::AudioSource> sensorAudioSource;
     bool rightGun = false;
-    // A tall volume under the helicopter by which units on the ground see it overhead; it goes
-    // out with the helicopter.
-    platform::Ref<platform::Collider> reachVolume;
+    // How far the take-off climbs. Friendly units see and shoot only a few units up, so the
+    // shipped helicopters climb less than this default.
+    float climbHeight = 70;
 
     void Start() override;
     void Update() override;
