@@ -171,6 +171,7 @@ void HelicopterControllerEnemy::Reflect(TypeBuilder<HelicopterControllerEnemy>& 
         .Field("sensorAudioSource", &H::sensorAudioSource)
         .Field("rightGun", &H::rightGun)
         .Field("climbHeight", &H::climbHeight)
+        .Method("SetTarget", &H::SetTarget)
         .Method("Shoot", &H::Shoot)
         .Method("MoveToTarget", &H::MoveToTarget)
         .Method("Explode", &H::Explode)

@@ -203,6 +203,7 @@ void HummerControllerEnemy::Reflect(TypeBuilder<HummerControllerEnemy>& r) {
         .Field("rightSensor", &H::rightSensor)
         .Field("sensorAudioSource", &H::sensorAudioSource)
         .Field("wheelRotators", &H::wheelRotators)
+        .Method("SetTarget", &H::SetTarget)
         .Method("Shoot", &H::Shoot)
         .Method("MoveAroundTarget", &H::MoveAroundTarget)
         .Method("AvoidProps", &H::AvoidProps);
