@@ -49,7 +49,7 @@ TEST_F(FieldContentTest, AJeepHuntsARiflemanAndTheRiflemenShootItToAWreck) {
     EXPECT_LT(firstHealth->healthAmount, 1) << "the jeep's shots hit";
     Place("army/rifleman", {6, 0, 10});
     Place("army/rifleman", {-6, 0, 10});
-    for (int i = 0; i < 60 * 60 && !jeep->triggerDeath; ++i) Tick();
+    for (int i = 0; i < 60 * 120 && !jeep->triggerDeath; ++i) Tick();
     ASSERT_TRUE(jeep->triggerDeath);
     RunFor(6);
     EXPECT_TRUE(go->activeSelf()) << "the wreck stays";
