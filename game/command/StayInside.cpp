@@ -1,10 +1,19 @@
 #include "game/command/StayInside.h"
 
+#include "game/command/CameraMinimap.h"
+#include "platform/scene/Scene.h"
+
 namespace game {
 
 using namespace platform;
 
 void StayInside::OnEnable() { StartCoroutine(ClampEveryFrame()); }
+
+void StayInside::Start() {
+    // A template shared by every level cannot name the scene's minimap; it uses the one there is.
+    if (!MinimapCam)
+        if (auto* minimap = scene()->FindObjectOfType<CameraMinimap>()) MinimapCam = minimap->transform();
+}
 
 void StayInside::Update() {
     Transform* t = transform();

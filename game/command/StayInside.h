@@ -17,6 +17,7 @@ public:
     platform::Vector3 parentPos;
 
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
     // Pulls the marker back onto the circle's rim when it lies outside.
