@@ -1,5 +1,7 @@
 #include "game/enemies/HummerControllerEnemy.h"
 
+#include <algorithm>
+
 #include "game/enemies/AvoidProps.h"
 #include "game/enemies/FlagController.h"
 #include "platform/math/Quaternion.h"
@@ -53,7 +55,10 @@ void HummerControllerEnemy::Roam() {
     // Without roaming points the jeep waits where it stands for a unit to come near.
     if (totalPoints <= 0 || currentPoint < 0 || currentPoint >= totalPoints) return;
     Transform* point = points[static_cast<size_t>(currentPoint)].get();
-    if (point && Vector3::Distance(transform()->position(), point->position()) < kRoamArrival) {
+    // The approach stops short at `stoppingDistance`; a point is reached once the jeep is that
+    // close, or it would wait forever in front of a point it may not drive nearer to.
+    float arrival = std::max(kRoamArrival, stoppingDistance);
+    if (point && Vector3::Distance(transform()->position(), point->position()) < arrival) {
         int r = Random::Range(0, totalPoints);
         if (r == currentPoint) r = r + 1 == totalPoints ? 0 : r + 1;
         currentPoint = r;

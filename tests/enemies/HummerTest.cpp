@@ -118,6 +118,20 @@ TEST_F(HummerTest, ARepeatedPickTakesTheNextPointAndWraps) {
     }
 }
 
+TEST_F(HummerTest, APointWithinStoppingDistanceCountsAsReachedSoTheJeepRoamsOn) {
+    GameObject* a = Make("A", {0, 0, 25});
+    GameObject* b = Make("B", {0, 0, -200});
+    HummerControllerEnemy* jeep = MakeJeep();
+    jeep->speed = 0.1f;
+    jeep->points = {a->transform(), b->transform()};
+    jeep->totalPoints = 2;
+    Tick();
+    jeep->currentPoint = 0;
+    RunFor(1);
+    EXPECT_EQ(jeep->currentPoint, 1);
+    EXPECT_LT(jeep->transform()->position().z, 0) << "it drives on to the next point";
+}
+
 TEST_F(HummerTest, WithoutRoamingPointsItWaitsWhereItStands) {
     HummerControllerEnemy* jeep = MakeJeep({3, 0, 4});
     jeep->speed = 1;
