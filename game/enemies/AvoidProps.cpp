@@ -25,7 +25,10 @@ float EaseSteering(float current, float goal, bool avoiding, float avoidingSpeed
 }
 
 Quaternion SteeredHeading(const Vector3& from, const Vector3& to, float addingAngle) {
-    Vector3 u = (to - from).normalized();
+    // Across the ground: a walker that pitched towards a target above him would climb into the air.
+    Vector3 d = to - from;
+    d.y = 0;
+    Vector3 u = d.normalized();
     return Quaternion::LookRotation(u) * Quaternion::AngleAxis(addingAngle, Vector3::up());
 }
 

@@ -26,7 +26,7 @@ bool ProbeProps(const PropRay (&rays)[3], int propLayer, float& addingAngle);
 // back towards straight ahead five times slower when not.
 float EaseSteering(float current, float goal, bool avoiding, float avoidingSpeed, float dt);
 
-// The heading towards `to` turned by `addingAngle` degrees about the vertical axis.
+// The level heading towards `to` turned by `addingAngle` degrees about the vertical axis.
 platform::Quaternion SteeredHeading(const platform::Vector3& from, const platform::Vector3& to, float addingAngle);
 
 // The steering step of an enemy with the prop-avoidance fields (`frontSensor`, `leftSensor`,

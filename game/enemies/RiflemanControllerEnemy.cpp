@@ -38,6 +38,9 @@ void RiflemanControllerEnemy::Update() {
         return;
     }
     if (!attackingState || !attackingState->engaged) {
+        // Released by the unit he fought (it walked out of reach): he drops the firing pose too,
+        // or he would walk on shooting and skip the pose at his next fight.
+        if (shootingStarted) Disengage();
         DriveRoad(*transform(), points(), waypointIndex, base_.get(), speed, turnSpeed, kArrivalRadius);
         return;
     }
@@ -69,7 +72,7 @@ void RiflemanControllerEnemy::Fight(Transform* target) {
 
 // His target died or went away: back to the road from the next frame.
 void RiflemanControllerEnemy::Disengage() {
-    attackingState->engaged = false;
+    if (attackingState) attackingState->engaged = false;
     SetAnimation("isShooting", false);
     SetAnimation("isRunning", true);
     shootingStarted = false;
