@@ -1,6 +1,6 @@
 // The real game through `roadhold --screenshot` on the project's content: the menu and a battle
 // with four units deployed are drawn, with the sky, the ground, the panels and the fire where
-// they belong.
+// they belong; the window as played (`--capture`) shows the same picture.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,7 +49,8 @@ struct Picture {
         return {p[0], p[1], p[2]};
     }
     // How many pixels inside the box pass `test`.
-    template <class Test> int Count(int x0, int y0, int x1, int y1, Test test) const {
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
@@ -89,14 +90,16 @@ protected:
         if (!keep_ && !dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
-    // Runs the game with a script from tests/data/screenshots and reads back its picture.
-    void Shoot(const std::string& name, float seconds, Picture& picture) {
-        std::filesystem::path png = dir_ / (name + ".png");
-        std::filesystem::path err = dir_ / (name + ".err");
+    // Runs the game with a script from tests/data/screenshots and reads back its picture: the
+    // off-screen screenshot, or with `live` the visible window drawn every frame.
+    void Shoot(const std::string& name, float seconds, Picture& picture, bool live = false) {
+        std::string file = name + (live ? "_live" : "");
+        std::filesystem::path png = dir_ / (file + ".png");
+        std::filesystem::path err = dir_ / (file + ".err");
         std::string script = std::string(ROADHOLD_TEST_DATA_DIR) + "/screenshots/" + name + ".json";
-        std::string command = std::string(ROADHOLD_BINARY) + " --memory-store --screenshot " + png.string() +
-                              " --after " + std::to_string(seconds) + " --script " + script + " >/dev/null 2>" +
-                              err.string();
+        std::string command = std::string(ROADHOLD_BINARY) + " --memory-store " +
+                              (live ? "--capture " : "--screenshot ") + png.string() + " --after " +
+                              std::to_string(seconds) + " --script " + script + " >/dev/null 2>" + err.string();
         int status = std::system(command.c_str());
         std::ifstream in(err);
         std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -139,6 +142,27 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
     }
     EXPECT_TRUE(Near(battle.At(690, 125), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(690, 125);
     EXPECT_GT(battle.Count(300, 200, 1000, 480, Fire), 60) << "muzzle flashes, flames or explosions on the field";
+}
+
+// The window redraws every frame; state left over from earlier frames (the shadow pass's
+// target) must not change what it shows.
+TEST_F(GamePictureTest, TheLiveWindowShowsWhatTheScreenshotShows) {
+    Picture shot, live;
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, shot));
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, live, true));
+    int differing = 0;
+    long total = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            Rgb a = shot.At(x, y), b = live.At(x, y);
+            int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            total += d;
+            differing += d > 24 ? 1 : 0;
+        }
+    EXPECT_LT(differing, shot.width * shot.height / 200) << "pixels that differ clearly";
+    EXPECT_LT(static_cast<double>(total) / (shot.width * shot.height), 2.0) << "mean difference per pixel";
+    EXPECT_TRUE(Near(live.At(80, 400), shot.At(80, 400), 6))
+        << "the field: " << live.At(80, 400) << " live, " << shot.At(80, 400) << " in the screenshot";
 }
 
 }  // namespace
