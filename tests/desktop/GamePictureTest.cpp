@@ -204,6 +204,15 @@ TEST_F(GamePictureTest, UnitsEnemiesAndTheBaseAreLargeEnoughToReadWithTheirBars)
     EXPECT_GT(p.Count(80, 117, 373, 160, FriendlyBar), 1500) << "the base's bar in the HUD";
 }
 
+TEST_F(GamePictureTest, APausedBattleSaysSoOverTheDimmedField) {
+    Picture p;
+    ASSERT_NO_FATAL_FAILURE(Shoot("paused", 16.0f, p));
+    EXPECT_GT(p.Count(540, 235, 740, 285, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }), 400)
+        << "the word PAUSED";
+    Rgb field = p.At(80, 400);
+    EXPECT_TRUE(field.g < 130 && field.g > field.r) << "the field dimmed under the overlay: " << field;
+}
+
 // The window redraws every frame; state left over from earlier frames (the shadow pass's
 // target) must not change what it shows.
 TEST_F(GamePictureTest, TheLiveWindowShowsWhatTheScreenshotShows) {
