@@ -11,6 +11,10 @@
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
 #include "game/cards/ColliderCheck.h"
+#include "game/cards/CustomizedLists.h"
+#include "game/cards/InfoPanel.h"
+#include "game/cards/MenuController.h"
+#include "game/cards/UpgradeInfo.h"
 #include "game/combat/AreaDamager.h"
 #include "game/combat/AreaDamagerEnemy.h"
 #include "game/combat/BulletControllerEnemy.h"
@@ -66,6 +70,10 @@ void RegisterGameModule() {
     platform::RegisterType<AttackingState>("AttackingState");
     platform::RegisterType<CardManager>("CardManager");
     platform::RegisterType<CardState>("CardState");
+    platform::RegisterType<UpgradeInfo>("UpgradeInfo");
+    platform::RegisterType<InfoPanel>("InfoPanel");
+    platform::RegisterType<MenuController>("MenuController");
+    platform::RegisterType<CustomizedLists>("CustomizedLists");
     platform::RegisterType<Enabler>("Enabler");
     platform::RegisterType<EffectTimer>("EffectTimer");
     platform::RegisterType<BulletManagerSoldier>("BulletManagerSoldier");

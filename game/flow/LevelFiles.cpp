@@ -202,6 +202,8 @@ struct Level {
     std::string file;
     int firstCoins = 0;
     int moneyReward = 0;
+    int unlockedCards = 0;
+    int unlockedPowerupCards = 0;
     std::string groundMaterial;
     json cameraPosition, cameraRotation;
     std::vector<Road> roads;
@@ -317,7 +319,9 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
         r.Error("", "a level file holds one object");
         return std::nullopt;
     }
-    r.OnlyKeys(v, {"palette", "firstCoins", "moneyReward", "camera", "roads", "waves", "longTime", "base", "scenery"},
+    r.OnlyKeys(v,
+               {"palette", "firstCoins", "moneyReward", "unlockedCards", "unlockedPowerupCards", "camera", "roads",
+                "waves", "longTime", "base", "scenery"},
                "", "level field");
     Level level;
     level.number = number;
@@ -326,6 +330,10 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
         if (auto n = r.Int(*f, "firstCoins", 0)) level.firstCoins = *n;
     if (auto* f = r.Need(v, "moneyReward", ""))
         if (auto n = r.Int(*f, "moneyReward", 0)) level.moneyReward = *n;
+    if (auto* f = r.Need(v, "unlockedCards", ""))
+        if (auto n = r.Int(*f, "unlockedCards", 0)) level.unlockedCards = *n;
+    if (auto* f = r.Need(v, "unlockedPowerupCards", ""))
+        if (auto n = r.Int(*f, "unlockedPowerupCards", 0)) level.unlockedPowerupCards = *n;
     if (auto* f = r.Need(v, "palette", ""))
         if (auto name = r.String(*f, "palette")) {
             auto it = s.palettes.find(*name);
@@ -476,13 +484,31 @@ json CameraPosesNode(const std::vector<Level>& levels, const Shared& s) {
 
 // ---- GameManager's per-level lists ------------------------------------------------------
 
-json* FindGameManager(json& objects) {
+json* FindComponent(json& objects, const char* type) {
     for (json& object : objects) {
         if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
         for (json& c : object["components"])
-            if (c.is_object() && c.value("type", "") == "GameManager") return &c;
+            if (c.is_object() && c.value("type", "") == type) return &c;
     }
     return nullptr;
+}
+
+json* FindGameManager(json& objects) { return FindComponent(objects, "GameManager"); }
+
+// The cards each level makes available in the menu: CardManager's per-level unlock counts.
+void FillCardManager(SceneSection& section, const std::vector<Level>& levels) {
+    json* cards = FindComponent(section.sceneObjects(), "CardManager");
+    if (!cards) return section.Error("", "the scene has no CardManager to hold the levels' unlocked cards");
+    json units = json::array(), powerups = json::array();
+    for (const char* list : {"unlockedCardCounts", "unlockedPowerupCardCounts"})
+        if (cards->contains(list))
+            section.Error("", std::string("the level files fill CardManager.") + list + "; the scene may not set it");
+    for (const Level& level : levels) {
+        units.push_back(level.unlockedCards);
+        powerups.push_back(level.unlockedPowerupCards);
+    }
+    (*cards)["unlockedCardCounts"] = units;
+    (*cards)["unlockedPowerupCardCounts"] = powerups;
 }
 
 void FillGameManager(SceneSection& section, const std::vector<Level>& levels, const Shared& s) {
@@ -558,6 +584,7 @@ void ExpandLevels(SceneSection& section) {
     for (const Level& level : levels) section.AddObject(LevelNode(level, *shared), level.file);
     section.AddObject(CameraPosesNode(levels, *shared), section.sceneFile());
     FillGameManager(section, levels, *shared);
+    FillCardManager(section, levels);
 }
 
 }  // namespace

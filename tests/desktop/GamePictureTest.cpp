@@ -146,11 +146,26 @@ TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
     EXPECT_GT(menu.DistinctColours(), 200) << "a lit, shaded scene has many colours";
     EXPECT_TRUE(Sky(menu.At(60, 20))) << "sky in the top-left corner: " << menu.At(60, 20);
     EXPECT_TRUE(Sky(menu.At(1220, 150))) << "sky on the right: " << menu.At(1220, 150);
-    EXPECT_TRUE(Grass(menu.At(80, 660))) << "field at the bottom-left: " << menu.At(80, 660);
+    EXPECT_TRUE(Grass(menu.At(80, 610))) << "field at the bottom-left: " << menu.At(80, 610);
+    EXPECT_TRUE(Near(menu.At(920, 682), {0x5f, 0x7f, 0x2a}, 6))
+        << "the page bar's BATTLE button: " << menu.At(920, 682);
     EXPECT_TRUE(Near(menu.At(540, 570), {0x6b, 0x8e, 0x23}, 6)) << "the olive PLAY button: " << menu.At(540, 570);
     EXPECT_TRUE(Near(menu.At(620, 287), {0xff, 0xd7, 0x00}, 6)) << "the current level's square: " << menu.At(620, 287);
     EXPECT_GT(menu.Count(480, 95, 800, 145, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }), 500)
         << "the white title";
+}
+
+TEST_F(GamePictureTest, TheCardsPageShowsTheTabsTheSlotsAndACardsPanel) {
+    Picture cards;
+    ASSERT_NO_FATAL_FAILURE(Shoot("cards", 1.0f, cards));
+    EXPECT_TRUE(Near(cards.At(400, 45), {0x6b, 0x8e, 0x23}, 6)) << "the selected UNITS tab: " << cards.At(400, 45);
+    EXPECT_TRUE(Near(cards.At(370, 250), {0x55, 0x6b, 0x2f}, 6)) << "the rifleman in slot 0: " << cards.At(370, 250);
+    Rgb lock = cards.At(900, 160);
+    EXPECT_TRUE(lock.r < 30 && lock.g < 30 && lock.b < 30) << "the locked fourth slot: " << lock;
+    Picture panel;
+    ASSERT_NO_FATAL_FAILURE(Shoot("card_info", 1.0f, panel));
+    EXPECT_TRUE(Near(panel.At(400, 520), {0xb8, 0x86, 0x0b}, 6)) << "the upgrade button: " << panel.At(400, 520);
+    EXPECT_TRUE(Near(panel.At(850, 520), {0x8b, 0x3a, 0x2a}, 6)) << "the unequip button: " << panel.At(850, 520);
 }
 
 TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
