@@ -2,10 +2,16 @@
 
 #include "game/army/AntitankController.h"
 #include "game/army/AntitankSensor.h"
+#include "game/army/FlameThrower.h"
+#include "game/army/FlameThrowerSensor.h"
 #include "game/army/FlameguyController.h"
 #include "game/army/FlameguySensor.h"
+#include "game/army/MachineGunController.h"
+#include "game/army/MachineGunSensor.h"
 #include "game/army/RiflemanController.h"
 #include "game/army/RiflemanSensor.h"
+#include "game/army/RocketLauncher.h"
+#include "game/army/RocketLauncherSensor.h"
 #include "game/army/RocketmanController.h"
 #include "game/army/RocketmanSensor.h"
 #include "game/cards/CardManager.h"
@@ -36,9 +42,16 @@
 #include "game/combat/ScreamManager.h"
 #include "game/combat/ShellManager.h"
 #include "game/combat/TankShell.h"
+#include "game/command/AdsController.h"
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
+#include "game/command/LaserSensor.h"
+#include "game/command/MinePlaceFinder.h"
+#include "game/command/MinePlaceState.h"
+#include "game/command/MinePowerup.h"
+#include "game/command/PlayerGun.h"
+#include "game/command/PlayerRocket.h"
 #include "game/command/Rotator.h"
 #include "game/command/WallState.h"
 #include "game/enemies/APCsensorEnemy.h"
@@ -112,6 +125,19 @@ void RegisterGameModule() {
     platform::RegisterType<RocketmanSensor>("RocketmanSensor");
     platform::RegisterType<FlameguySensor>("FlameguySensor");
     platform::RegisterType<AntitankSensor>("AntitankSensor");
+    platform::RegisterType<MachineGunController>("MachineGunController");
+    platform::RegisterType<FlameThrower>("FlameThrower");
+    platform::RegisterType<RocketLauncher>("RocketLauncher");
+    platform::RegisterType<MachineGunSensor>("MachineGunSensor");
+    platform::RegisterType<FlameThrowerSensor>("FlameThrowerSensor");
+    platform::RegisterType<RocketLauncherSensor>("RocketLauncherSensor");
+    platform::RegisterType<PlayerGun>("PlayerGun");
+    platform::RegisterType<PlayerRocket>("PlayerRocket");
+    platform::RegisterType<AdsController>("AdsController");
+    platform::RegisterType<LaserSensor>("LaserSensor");
+    platform::RegisterType<MinePowerup>("MinePowerup");
+    platform::RegisterType<MinePlaceFinder>("MinePlaceFinder");
+    platform::RegisterType<MinePlaceState>("MinePlaceState");
 }
 
 void RegisterAllModules() {

@@ -210,6 +210,8 @@ struct Level {
     std::vector<Wave> waves;
     std::optional<float> longTime;
     json scenery = json::array();
+    json emplacements = json::array();
+    json minePlaces = json::array();
     json base;
 };
 
@@ -297,11 +299,12 @@ void ReadWaves(Reader& r, const json& v, const Shared& s, Level& level) {
     }
 }
 
-// Scenery is for the eye and the props; an enemy placed there would count against a wave.
-void ReadScenery(Reader& r, ContentDatabase& db, const json& v, Level& level) {
-    if (!v.is_array()) return r.Error("scenery", "expected a list of objects");
+// Scenery is for the eye and the props, emplacements fight on the player's side; an enemy placed
+// among them would count against a wave.
+void ReadNodes(Reader& r, ContentDatabase& db, const json& v, const char* key, json& into) {
+    if (!v.is_array()) return r.Error(key, "expected a list of objects");
     for (size_t i = 0; i < v.size(); ++i) {
-        std::string path = At("scenery", i);
+        std::string path = At(key, i);
         json node = v[i];
         if (!node.is_object()) {
             r.Error(path, "expected an object");
@@ -310,8 +313,15 @@ void ReadScenery(Reader& r, ContentDatabase& db, const json& v, Level& level) {
         if (node.contains("prefab") && node["prefab"].is_string() && HasEnemyHealth(db.Prefab(node["prefab"])))
             r.Error(At(path, "prefab"), "enemies enter through the waves only");
         node["$path"] = path;
-        level.scenery.push_back(std::move(node));
+        into.push_back(std::move(node));
     }
+}
+
+// The spots where the mine powerup may lay a mine, each a position on the field.
+void ReadMinePlaces(Reader& r, const json& v, Level& level) {
+    if (!v.is_array()) return r.Error("minePlaces", "expected a list of positions");
+    for (size_t i = 0; i < v.size(); ++i)
+        if (auto p = r.Vector(v[i], At("minePlaces", i))) level.minePlaces.push_back(*p);
 }
 
 std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
@@ -321,7 +331,7 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
     }
     r.OnlyKeys(v,
                {"palette", "firstCoins", "moneyReward", "unlockedCards", "unlockedPowerupCards", "camera", "roads",
-                "waves", "longTime", "base", "scenery"},
+                "waves", "longTime", "base", "scenery", "emplacements", "minePlaces"},
                "", "level field");
     Level level;
     level.number = number;
@@ -360,7 +370,9 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
             level.base["$path"] = "base";
         }
     }
-    if (v.contains("scenery")) ReadScenery(r, db, v["scenery"], level);
+    if (v.contains("scenery")) ReadNodes(r, db, v["scenery"], "scenery", level.scenery);
+    if (v.contains("emplacements")) ReadNodes(r, db, v["emplacements"], "emplacements", level.emplacements);
+    if (v.contains("minePlaces")) ReadMinePlaces(r, v["minePlaces"], level);
     if (r.errors() > 0) return std::nullopt;
     return level;
 }
@@ -462,6 +474,14 @@ json GroundNode(const char* name, const char* prefab, const Level& level) {
             {"set", {{"MeshRenderer.sharedMaterials", json::array({"material:" + level.groundMaterial})}}}};
 }
 
+// Every level has a finder, so the mine powerup finds one even on a level without places.
+json MinePlacesNode(const Level& level) {
+    json places = json::array();
+    for (size_t i = 0; i < level.minePlaces.size(); ++i)
+        places.push_back({{"name", "Place" + std::to_string(i)}, {"position", level.minePlaces[i]}});
+    return {{"name", "MinePlaces"}, {"components", json::array({{{"type", "MinePlaceFinder"}}})}, {"children", places}};
+}
+
 json LevelNode(const Level& level, const Shared& s) {
     return {{"name", "Level" + std::to_string(level.number)},
             {"active", false},
@@ -469,7 +489,8 @@ json LevelNode(const Level& level, const Shared& s) {
             {"children",
              json::array({GroundNode("Ground", "scenery/ground", level), GroundNode("Fields", "scenery/fields", level),
                           json{{"name", "Scenery"}, {"children", level.scenery}}, RoadsNode(level), StripsNode(level),
-                          SpawnPointsNode(level), SpawnMarkersNode(level), EnemyTemplatesNode(s), level.base})}};
+                          SpawnPointsNode(level), SpawnMarkersNode(level), EnemyTemplatesNode(s), level.base,
+                          json{{"name", "Emplacements"}, {"children", level.emplacements}}, MinePlacesNode(level)})}};
 }
 
 // The battle camera's start pose per level, in level order.

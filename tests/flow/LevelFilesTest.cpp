@@ -117,6 +117,22 @@ struct Broken {
     const char* message;
 };
 
+TEST_F(LevelFilesTest, EmplacementsAndMinePlacesStandUnderTheirLevel) {
+    ContentDatabase db(ROADHOLD_CONTENT_DIR);
+    Scene scene("game", true);
+    ASSERT_TRUE(Build(db, scene)) << (db.errors().empty() ? "" : db.errors()[0].ToString());
+    Transform* gun = Find(scene, "/Level3/Emplacements/MachineGun");
+    ASSERT_NE(gun, nullptr);
+    ExpectNear(gun->position(), {5.5f, 0, 22});
+    Transform* places = Find(scene, "/Level3/MinePlaces");
+    ASSERT_NE(places, nullptr);
+    ASSERT_EQ(places->childCount(), 4);
+    ExpectNear(places->GetChild(1)->position(), {0.24f, 0, 16});
+    Transform* none = Find(scene, "/Level1/Emplacements");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->childCount(), 0);
+}
+
 json Read(const fs::path& p) { return json::parse(std::ifstream(p)); }
 void Write(const fs::path& p, const json& j) { std::ofstream(p) << j.dump(1); }
 // Changes one level file.
@@ -189,6 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
                "unknown level field"},
         Broken{"missing_scenery_prefab", Level(12, [](json& j) { j["scenery"][2]["prefab"] = "scenery/nothing"; }),
                "levels/12.json", "scenery[2].prefab", "cannot use prefab"},
+        Broken{"mine_place_not_a_position", Level(4, [](json& j) { j["minePlaces"][1] = json::parse("[1, 2]"); }),
+               "levels/4.json", "minePlaces[1]", "expected [x, y, z]"},
+        Broken{"enemy_as_an_emplacement", Level(8, [](json& j) { j["emplacements"][0]["prefab"] = "enemies/bike"; }),
+               "levels/8.json", "emplacements[0].prefab", "through the waves only"},
+        Broken{"missing_emplacement_prefab", Level(13, [](json& j) { j["emplacements"][0]["prefab"] = "army/cannon"; }),
+               "levels/13.json", "emplacements[0].prefab", "cannot use prefab"},
         Broken{"twenty_nine_files", [](const fs::path& levels) { fs::remove(levels / "30.json"); }, "levels", "",
                "holds 29 level files"},
         Broken{"thirty_one_files",
