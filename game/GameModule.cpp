@@ -54,15 +54,25 @@
 #include "game/command/PlayerRocket.h"
 #include "game/command/Rotator.h"
 #include "game/command/WallState.h"
+#include "game/effects/KavraGlobalController.h"
+#include "game/effects/PipeGeneratorFromTransforms.h"
 #include "game/enemies/APCsensorEnemy.h"
 #include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/RiflemanControllerEnemy.h"
+#include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
+#include "game/enemies/TowermanControllerEnemy.h"
+#include "game/enemies/TowermanEnemySensor.h"
 #include "game/enemies/VehicleControllerEnemy.h"
 #include "game/flow/AttackingState.h"
+#include "game/flow/AudioManager.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelFiles.h"
 #include "game/flow/LevelLoader.h"
+#include "game/flow/MobileUtileScript.h"
+#include "game/flow/TestCanvas.h"
+#include "game/flow/notifManager.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/content/Reflection.h"
@@ -117,6 +127,10 @@ void RegisterGameModule() {
     platform::RegisterType<VehicleControllerEnemy>("VehicleControllerEnemy");
     platform::RegisterType<BikeControllerEnemy>("BikeControllerEnemy");
     platform::RegisterType<APCsensorEnemy>("APCsensorEnemy");
+    platform::RegisterType<RiflemanControllerEnemy>("RiflemanControllerEnemy");
+    platform::RegisterType<RocketmanControllerEnemy>("RocketmanControllerEnemy");
+    platform::RegisterType<TowermanControllerEnemy>("TowermanControllerEnemy");
+    platform::RegisterType<TowermanEnemySensor>("TowermanEnemySensor");
     platform::RegisterType<RiflemanController>("RiflemanController");
     platform::RegisterType<RocketmanController>("RocketmanController");
     platform::RegisterType<FlameguyController>("FlameguyController");
@@ -138,6 +152,12 @@ void RegisterGameModule() {
     platform::RegisterType<MinePowerup>("MinePowerup");
     platform::RegisterType<MinePlaceFinder>("MinePlaceFinder");
     platform::RegisterType<MinePlaceState>("MinePlaceState");
+    platform::RegisterType<AudioManager>("AudioManager");
+    platform::RegisterType<notifManager>("notifManager");
+    platform::RegisterType<MobileUtileScript>("MobileUtileScript");
+    platform::RegisterType<TestCanvas>("TestCanvas");
+    platform::RegisterType<PipeGeneratorFromTransforms>("PipeGeneratorFromTransforms");
+    platform::RegisterType<KavraGlobalController>("KavraGlobalController");
 }
 
 void RegisterAllModules() {

@@ -78,6 +78,18 @@ struct Picture {
                 if (test(At(x, y))) b.Add(x, y);
         return b;
     }
+    // The mean colour inside the box.
+    Rgb Mean(int x0, int y0, int x1, int y1) const {
+        long r = 0, g = 0, b = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                Rgb c = At(x, y);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+            }
+        return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+    }
     int DistinctColours() const {
         std::set<int> seen;
         for (int y = 0; y < height; y += 4)
@@ -93,6 +105,8 @@ bool Near(const Rgb& c, const Rgb& want, int tolerance) {
     return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
            std::abs(c.b - want.b) <= tolerance;
 }
+int Difference(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
 bool Sky(const Rgb& c) { return c.b > c.r + 20 && c.b > c.g + 5; }
 bool Grass(const Rgb& c) { return c.g > c.r + 15 && c.g > c.b + 30; }
 bool FriendlyBar(const Rgb& c) { return Near(c, {0x7f, 0xd1, 0x3b}, 12); }
@@ -247,6 +261,42 @@ TEST_F(GamePictureTest, TheLiveWindowShowsWhatTheScreenshotShows) {
     EXPECT_LT(static_cast<double>(total) / (shot.width * shot.height), 2.0) << "mean difference per pixel";
     EXPECT_TRUE(Near(live.At(80, 400), shot.At(80, 400), 6))
         << "the field: " << live.At(80, 400) << " live, " << shot.At(80, 400) << " in the screenshot";
+}
+
+TEST_F(GamePictureTest, EachSeasonHasItsOwnSkyAndGround) {
+    const char* seasons[] = {"summer", "autumn", "winter"};
+    Rgb sky[3], menuField[3], battleField[3];
+    for (int i = 0; i < 3; ++i) {
+        Picture menu, field;
+        std::string name = seasons[i];
+        ASSERT_NO_FATAL_FAILURE(Shoot(i == 0 ? "menu" : "menu_" + name, 1.0f, menu));
+        ASSERT_NO_FATAL_FAILURE(Shoot("field_" + name, 2.0f, field));
+        sky[i] = menu.Mean(0, 0, 400, 60);
+        menuField[i] = menu.Mean(0, 540, 250, 620);
+        battleField[i] = field.Mean(0, 300, 300, 450);
+    }
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            std::string pair = std::string(seasons[a]) + " / " + seasons[b];
+            EXPECT_GT(Difference(sky[a], sky[b]), 60) << pair << " sky: " << sky[a] << " " << sky[b];
+            EXPECT_GT(Difference(menuField[a], menuField[b]), 30)
+                << pair << " menu field: " << menuField[a] << " " << menuField[b];
+            EXPECT_GT(Difference(battleField[a], battleField[b]), 60)
+                << pair << " battlefield: " << battleField[a] << " " << battleField[b];
+        }
+    EXPECT_GT(sky[0].b, sky[0].r + 40) << "a blue summer sky: " << sky[0];
+    EXPECT_GT(sky[1].r, sky[1].b) << "a warm autumn haze: " << sky[1];
+    EXPECT_GT(Brightness(battleField[2]), Brightness(battleField[0]) + 100) << "snow: " << battleField[2];
+}
+
+TEST_F(GamePictureTest, CloudsPassingOverTheFieldDimTheLightAndGreyTheDistance) {
+    Picture sunny, cloudy;
+    ASSERT_NO_FATAL_FAILURE(Shoot("clouds", 6.6f, sunny));
+    ASSERT_NO_FATAL_FAILURE(Shoot("clouds", 8.6f, cloudy));
+    Rgb nearSun = sunny.Mean(0, 480, 300, 700), nearCloud = cloudy.Mean(0, 480, 300, 700);
+    Rgb farSun = sunny.Mean(0, 0, 300, 40), farCloud = cloudy.Mean(0, 0, 300, 40);
+    EXPECT_GT(Brightness(nearSun), Brightness(nearCloud) + 60) << "the sun dims: " << nearSun << " " << nearCloud;
+    EXPECT_GT(Difference(farSun, farCloud), 40) << "the fog closes in: " << farSun << " " << farCloud;
 }
 
 }  // namespace
