@@ -130,6 +130,7 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
 int RunDesktopGame(const Options& o, ContentDatabase& db) {
     platform::DesktopOptions d;
     d.screenshot = o.screenshot;
+    d.capture = o.capture;
     d.after = o.after.value_or(0.0);
     d.script = o.script;
     d.development = o.development;
@@ -137,13 +138,16 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
     if (!LoadScript(o, script)) return 2;
     if (script) {
         d.startScene = script->startScene.value_or(0);
+        // Steps are timed in game seconds: a scripted window steps a fixed time per frame, as
+        // the headless runner does, so a step falls on the same frame in both.
+        d.frameTime = o.frameTime.value_or(script->frameTime.value_or(1.0 / 60.0));
         Random::InitState(o.seed.value_or(script->seed.value_or(1u)));
         d.beforeFrame = [&script](int frame, double frameTime) {
             script->ReleaseKeys();
             script->RunDue(frame, frameTime);
         };
-        // A screenshot run keeps going to its time; otherwise the script's end ends the run.
-        if (o.screenshot.empty()) d.finished = [&script] { return script->finished(); };
+        // A picture run keeps going to its time; otherwise the script's end ends the run.
+        if (o.screenshot.empty() && o.capture.empty()) d.finished = [&script] { return script->finished(); };
     }
     if (!script && o.seed) Random::InitState(*o.seed);
     int code = RunDesktop(d, db);

@@ -11,7 +11,7 @@ const char* HelpText() {
     return "usage: roadhold [flags]\n"
            "  (no flags)            start the desktop game\n"
            "  --headless            run without a window, sound or GPU, as fast as possible\n"
-           "  --script FILE         run a scenario script (with --headless)\n"
+           "  --script FILE         run a scenario script (headless, or driving the window)\n"
            "  --seconds S           stop after S simulated seconds\n"
            "  --frames N            stop after N frames\n"
            "  --frame-time T        seconds per frame in headless runs (default 1/60)\n"
@@ -21,7 +21,8 @@ const char* HelpText() {
            "  --memory-store        keep the saved progress in memory only, for throwaway runs\n"
            "  --check-content       load every content file, list every error, exit 1 if any\n"
            "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
-           "  --after S             seconds of play before the screenshot\n"
+           "  --capture FILE        play in the window, save its picture at --after S and quit\n"
+           "  --after S             seconds of play before the screenshot or capture\n"
            "  --dev                 development mode (300 fps target, frame-time readout)\n"
            "  --help                this text\n";
 }
@@ -85,6 +86,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value("a file");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--capture") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.capture = *v;
         } else if (a == "--seconds") {
             auto v = number("a number of seconds >= 0", 0, false);
             if (!v) return std::nullopt;
@@ -118,8 +123,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--seconds and --frames cannot be combined";
         return std::nullopt;
     }
-    if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
-        error = "--script needs --headless or --screenshot";
+    if (!o.capture.empty() && (o.headless || !o.screenshot.empty())) {
+        error = "--capture is a picture of the window: it cannot be combined with --headless or --screenshot";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.after) o.after = 0;

@@ -295,6 +295,8 @@ std::string Assign(const std::string& selector, const ScriptValue& value) {
         if (go && last == "tag") return go->SetTag(value.string()), "";
         if (go && last == "position" && std::holds_alternative<Vector3>(value.v))
             return go->transform()->SetPosition(std::get<Vector3>(value.v)), "";
+        if (go && last == "rotation" && std::holds_alternative<Vector3>(value.v))
+            return go->transform()->SetRotation(Quaternion::Euler(std::get<Vector3>(value.v))), "";
     }
     Cursor c = Resolve(selector);
     if (c.kind == Cursor::Kind::None) return c.problem;

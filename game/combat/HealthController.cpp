@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/cards/CardManager.h"
+#include "game/combat/HealthBar.h"
 #include "game/combat/RagdollManager.h"
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
@@ -16,9 +17,7 @@ void HealthController::Awake() {
     if (!gameManager) gameManager = FindObjectOfType<GameManager>();
 }
 
-void HealthController::Update() {
-    if (healthCanvas && gameCamera) healthCanvas->transform()->LookAt(gameCamera->transform()->position());
-}
+void HealthController::Update() { FaceCamera(healthCanvas, gameCamera); }
 
 void HealthController::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
     if (isDead || !gameManager || !gameManager->mainGameIsRunning) return;

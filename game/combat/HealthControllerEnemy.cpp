@@ -1,5 +1,6 @@
 #include "game/combat/HealthControllerEnemy.h"
 
+#include "game/combat/HealthBar.h"
 #include "game/combat/RagdollManager.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
@@ -15,9 +16,7 @@ void HealthControllerEnemy::Awake() {
     if (!enemySpawner) enemySpawner = FindObjectOfType<EnemySpawner>();
 }
 
-void HealthControllerEnemy::Update() {
-    if (healthCanvas && gameCamera) healthCanvas->transform()->LookAt(gameCamera->transform()->position());
-}
+void HealthControllerEnemy::Update() { FaceCamera(healthCanvas, gameCamera); }
 
 void HealthControllerEnemy::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
     if (isDead) return;

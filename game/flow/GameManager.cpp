@@ -260,6 +260,9 @@ void GameManager::Lose() {
 }
 
 void GameManager::EndLevel(const Ref<GameObject>& panel) {
+    // Time is back to 1x, and so is the speed button under the end panel.
+    isFastForward1_ = isFastForward2_ = false;
+    ShowText(fastForwardText, "1x");
     Time::SetTimeScale(1);
     SetPhysicsStep();
     SetActive(panel, true);

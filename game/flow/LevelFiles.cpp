@@ -110,6 +110,7 @@ struct Shared {
     json spawner = json::object();
     std::map<std::string, std::string> palettes;
     std::string cameraPoses = "LevelCameraPoses";
+    json baseSet = json::object();  // what every base links to in the scene (its HUD bar)
 };
 
 bool HasEnemyHealth(GameObject* prefab) {
@@ -150,7 +151,7 @@ std::optional<Shared> ReadShared(SceneSection& section) {
         r.Error("levels", "expected the levels' shared settings");
         return std::nullopt;
     }
-    r.OnlyKeys(v, {"folder", "finalMoneyReward", "roster", "spawner", "palettes", "cameraPoses"}, "levels",
+    r.OnlyKeys(v, {"folder", "finalMoneyReward", "roster", "spawner", "palettes", "cameraPoses", "baseSet"}, "levels",
                "levels field");
     Shared s;
     if (auto* f = r.Need(v, "folder", "levels"))
@@ -171,6 +172,12 @@ std::optional<Shared> ReadShared(SceneSection& section) {
     }
     if (v.contains("cameraPoses"))
         if (auto name = r.String(v["cameraPoses"], "levels.cameraPoses")) s.cameraPoses = *name;
+    if (v.contains("baseSet")) {
+        if (v["baseSet"].is_object())
+            s.baseSet = v["baseSet"];
+        else
+            r.Error("levels.baseSet", "expected fields of every level's base (\"Type.field\": value)");
+    }
     if (r.errors() > 0) return std::nullopt;
     return s;
 }
@@ -354,6 +361,11 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
         } else {
             level.base = *f;
             if (!level.base.contains("prefab")) level.base["prefab"] = kDefaultBasePrefab;
+            // A prefab cannot name the scene's HUD, so the shared settings link every base to it;
+            // a level's own "set" entries win.
+            json set = s.baseSet;
+            if (level.base.contains("set") && level.base["set"].is_object()) set.update(level.base["set"]);
+            if (!set.empty()) level.base["set"] = set;
             level.base["$path"] = "base";
         }
     }

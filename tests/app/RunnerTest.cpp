@@ -50,8 +50,8 @@ TEST(Runner, MalformedScriptNamesTheStepAndExitsTwo) {
 }
 
 TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
-    for (const char* args :
-         {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content"}) {
+    for (const char* args : {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2",
+                             "--content", "--capture a.png --headless", "--capture a.png --screenshot b.png"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -62,7 +62,7 @@ TEST(Runner, HelpListsEveryFlag) {
     GameRun r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--content", "--data-dir", "--script", "--seconds", "--frames", "--seed",
-                             "--frame-time", "--check-content", "--screenshot", "--after"})
+                             "--frame-time", "--check-content", "--screenshot", "--capture", "--after"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

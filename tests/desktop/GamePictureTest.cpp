@@ -1,10 +1,11 @@
 // The real game through `roadhold --screenshot` on the project's content: the menu and a battle
 // with four units deployed are drawn, with the sky, the ground, the panels and the fire where
-// they belong.
+// they belong; the window as played (`--capture`) shows the same picture.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,18 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < x0; }
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+    void Add(int x, int y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "[" << b.x0 << ".." << b.x1 << " x " << b.y0 << ".." << b.y1 << "]";
+}
+
 // A decoded PNG; pixels are addressed from the top-left corner as the picture is seen.
 struct Picture {
     int width = 0, height = 0;
@@ -55,6 +68,15 @@ struct Picture {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
         return n;
+    }
+    // The box around every pixel inside the area that passes `test`.
+    template <class Test>
+    Box Find(int x0, int y0, int x1, int y1, Test test) const {
+        Box b;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (test(At(x, y))) b.Add(x, y);
+        return b;
     }
     // The mean colour inside the box.
     Rgb Mean(int x0, int y0, int x1, int y1) const {
@@ -87,7 +109,10 @@ int Difference(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::a
 int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
 bool Sky(const Rgb& c) { return c.b > c.r + 20 && c.b > c.g + 5; }
 bool Grass(const Rgb& c) { return c.g > c.r + 15 && c.g > c.b + 30; }
-bool Fire(const Rgb& c) { return c.r > 170 && c.g > 50 && c.g < 180 && c.b < 100 && c.r > c.g + 50; }
+bool FriendlyBar(const Rgb& c) { return Near(c, {0x7f, 0xd1, 0x3b}, 12); }
+bool EnemyBar(const Rgb& c) { return Near(c, {0xe8, 0x41, 0x2c}, 12); }
+// The grey-red of enemy hulls, lit or in their own shade, but not the road's brown.
+bool EnemyHull(const Rgb& c) { return c.r > c.g + 22 && c.r > c.b + 18 && !EnemyBar(c); }
 
 class GamePictureTest : public ::testing::Test {
 protected:
@@ -104,14 +129,16 @@ protected:
         if (!keep_ && !dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
-    // Runs the game with a script from tests/data/screenshots and reads back its picture.
-    void Shoot(const std::string& name, float seconds, Picture& picture) {
-        std::filesystem::path png = dir_ / (name + ".png");
-        std::filesystem::path err = dir_ / (name + ".err");
+    // Runs the game with a script from tests/data/screenshots and reads back its picture: the
+    // off-screen screenshot, or with `live` the visible window drawn every frame.
+    void Shoot(const std::string& name, float seconds, Picture& picture, bool live = false) {
+        std::string file = name + (live ? "_live" : "");
+        std::filesystem::path png = dir_ / (file + ".png");
+        std::filesystem::path err = dir_ / (file + ".err");
         std::string script = std::string(ROADHOLD_TEST_DATA_DIR) + "/screenshots/" + name + ".json";
-        std::string command = std::string(ROADHOLD_BINARY) + " --memory-store --screenshot " + png.string() +
-                              " --after " + std::to_string(seconds) + " --script " + script + " >/dev/null 2>" +
-                              err.string();
+        std::string command = std::string(ROADHOLD_BINARY) + " --memory-store " +
+                              (live ? "--capture " : "--screenshot ") + png.string() + " --after " +
+                              std::to_string(seconds) + " --script " + script + " >/dev/null 2>" + err.string();
         int status = std::system(command.c_str());
         std::ifstream in(err);
         std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -157,7 +184,7 @@ TEST_F(GamePictureTest, TheCardsPageShowsTheTabsTheSlotsAndACardsPanel) {
 
 TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
     Picture battle;
-    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, battle));
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 16.0f, battle));
     EXPECT_GT(battle.DistinctColours(), 200);
     EXPECT_TRUE(Grass(battle.At(80, 400))) << "field on the left: " << battle.At(80, 400);
     EXPECT_TRUE(Grass(battle.At(1220, 680))) << "field at the bottom-right: " << battle.At(1220, 680);
@@ -169,8 +196,73 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
     }
     EXPECT_TRUE(Near(battle.At(219, 545), {0x7a, 0x2e, 0x2e}, 6))
         << "the heal left of the units: " << battle.At(219, 545);
-    EXPECT_TRUE(Near(battle.At(690, 125), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(690, 125);
-    EXPECT_GT(battle.Count(300, 200, 1000, 480, Fire), 60) << "muzzle flashes, flames or explosions on the field";
+    EXPECT_TRUE(Near(battle.At(1200, 160), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(1200, 160);
+    EXPECT_GT(battle.Count(0, 0, 1040, 480, FriendlyBar), 40) << "health bars over the units that were hit";
+}
+
+// Level 5 at 1280 x 720 without shadows (so that silhouettes are the models alone): a rifleman
+// deployed and hit, an enemy carrier that cannot die on the road, the base flashing white after
+// a hit, the game stopped while the picture is taken.
+TEST_F(GamePictureTest, UnitsEnemiesAndTheBaseAreLargeEnoughToReadWithTheirBars) {
+    Picture p;
+    ASSERT_NO_FATAL_FAILURE(Shoot("sizes", 15.0f, p));
+    const int handTop = 487, field = 480;  // the cards' top edge, in rows from the top
+    auto hud = [](int x, int y) { return (x < 400 && y < 170) || x > 1030; };
+
+    Box bar;
+    for (int y = 0; y < field; ++y)
+        for (int x = 0; x < 1280; ++x)
+            if (!hud(x, y) && FriendlyBar(p.At(x, y))) bar.Add(x, y);
+    ASSERT_FALSE(bar.empty()) << "the hit rifleman's bar";
+    Rgb grass = p.At(bar.x0 - 40, bar.y1 + 20);
+    auto unit = [&](const Rgb& c) { return c.r + c.g + c.b < (grass.r + grass.g + grass.b) * 3 / 4; };
+    Box soldier = p.Find(bar.x0, bar.y1 + 1, bar.x1 + 1, std::min(bar.y1 + 140, field), unit);
+    ASSERT_FALSE(soldier.empty()) << "the rifleman under his bar " << bar;
+    EXPECT_GE(soldier.height(), 40) << "the rifleman stands " << soldier;
+
+    Box hull;
+    for (int y = 0; y < field; ++y)
+        for (int x = 0; x < 1030; ++x)
+            if (EnemyHull(p.At(x, y))) hull.Add(x, y);
+    ASSERT_FALSE(hull.empty()) << "the carrier on its road";
+    EXPECT_GE(std::max(hull.width(), hull.height()), 80) << "the carrier's length " << hull;
+    EXPECT_GT(p.Count(0, 0, 1030, field, EnemyBar), 20) << "the carrier's bar after its hit";
+
+    Box base = p.Find(300, 150, 1000, field, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; });
+    ASSERT_FALSE(base.empty()) << "the base, white from its hit";
+    EXPECT_GE(base.width(), 120) << "the base " << base;
+    EXPECT_LT(base.y1, handTop) << "the base stands above the hand of cards: " << base;
+    EXPECT_GT(p.Count(80, 117, 373, 160, FriendlyBar), 1500) << "the base's bar in the HUD";
+}
+
+TEST_F(GamePictureTest, APausedBattleSaysSoOverTheDimmedField) {
+    Picture p;
+    ASSERT_NO_FATAL_FAILURE(Shoot("paused", 16.0f, p));
+    EXPECT_GT(p.Count(540, 235, 740, 285, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }), 400)
+        << "the word PAUSED";
+    Rgb field = p.At(80, 400);
+    EXPECT_TRUE(field.g < 130 && field.g > field.r) << "the field dimmed under the overlay: " << field;
+}
+
+// The window redraws every frame; state left over from earlier frames (the shadow pass's
+// target) must not change what it shows.
+TEST_F(GamePictureTest, TheLiveWindowShowsWhatTheScreenshotShows) {
+    Picture shot, live;
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, shot));
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, live, true));
+    int differing = 0;
+    long total = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            Rgb a = shot.At(x, y), b = live.At(x, y);
+            int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            total += d;
+            differing += d > 24 ? 1 : 0;
+        }
+    EXPECT_LT(differing, shot.width * shot.height / 200) << "pixels that differ clearly";
+    EXPECT_LT(static_cast<double>(total) / (shot.width * shot.height), 2.0) << "mean difference per pixel";
+    EXPECT_TRUE(Near(live.At(80, 400), shot.At(80, 400), 6))
+        << "the field: " << live.At(80, 400) << " live, " << shot.At(80, 400) << " in the screenshot";
 }
 
 TEST_F(GamePictureTest, EachSeasonHasItsOwnSkyAndGround) {

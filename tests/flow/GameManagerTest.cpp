@@ -320,6 +320,22 @@ TEST_F(GameManagerTest, FastForwardCyclesIsIgnoredWhilePausedAndSurvivesAPause) 
     EXPECT_EQ(Text(gm->fastForwardText), "1x");
 }
 
+TEST_F(GameManagerTest, TheEndPanelShowsTheSpeedButtonBackAtOneX) {
+    InstallStore({{"currentLevel", 5}, {"cycleCount", 0}, {"moneyCount", 5}});
+    MakeManager();
+    Tick();
+    gm->PlayBtn();
+    gm->FastForwardBtn();
+    gm->FastForwardBtn();
+    gm->Win();
+    RunFor(2.0f);
+    ASSERT_TRUE(gm->winPanel->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Text(gm->fastForwardText), "1x");
+    gm->FastForwardBtn();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.5f) << "the next press starts the cycle again";
+}
+
 TEST_F(GameManagerTest, PauseFreezesScheduledEndOfLevel) {
     InstallStore({{"currentLevel", 5}, {"cycleCount", 0}, {"moneyCount", 5}});
     MakeManager();

@@ -104,8 +104,8 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     ASSERT_NE(cam->cameraStatesParent.get(), nullptr);
     ASSERT_EQ(cam->cameraStatesParent->childCount(), 30);
     Transform* pose = cam->cameraStatesParent->GetChild(16);
-    ExpectNear(pose->position(), {0, 62, -14});
-    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(62, 0, 0)), 1e-3f);
+    ExpectNear(pose->position(), {0, 24, -23});
+    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(45, 0, 0)), 1e-3f);
 }
 
 // ---- broken level folders -------------------------------------------------------------

@@ -100,7 +100,8 @@ await tap(0, 185);
 check(await waitFor('/Battle.activeSelf', true, 20), 'a tap on PLAY starts the battle');
 check(await waitFor('/Level1.activeSelf', true, 5), 'level 1 is on the field');
 // The tutorial asks for a unit before each wave and for >> to send it.
-const spots = [[0, 661], [140, 661], [-140, 661], [60, 560]];
+// In front of the base, beside the road's last stretch.
+const spots = [[-220, 820], [220, 820], [-380, 760], [380, 900]];
 let deployed = 0;
 let battlePictured = false;
 const end = Date.now() + 240 * 1000;
@@ -111,7 +112,7 @@ while (Date.now() < end && (await read('prefs.currentLevel')) !== '2') {
     deployed++;
     await new Promise((r) => setTimeout(r, 800));
   } else if ((await read('/Battle/Canvas/Tutorial/Step3.activeInHierarchy')) === 'true') {
-    await tap(45, 865);
+    await tap(phone.width / scale / 2 - 215, 865);  // >> sits 215 px in from the right edge
     await new Promise((r) => setTimeout(r, 800));
   } else {
     await new Promise((r) => setTimeout(r, 300));

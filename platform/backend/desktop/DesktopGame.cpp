@@ -28,7 +28,8 @@ namespace {
 
 class DesktopGame {
 public:
-    explicit DesktopGame(const DesktopOptions& o) : o_(o), screenshotMode_(!o.screenshot.empty()) {}
+    explicit DesktopGame(const DesktopOptions& o)
+        : o_(o), screenshotMode_(!o.screenshot.empty()), captureMode_(!o.capture.empty()) {}
     ~DesktopGame() {
         Engine::SetInputHook(nullptr);
         Engine::SetRenderHook(nullptr);
@@ -49,10 +50,11 @@ private:
     void Render();
     void MatchVsync();
     void WatchVsync(double frameTime);
-    bool SaveScreenshot();
+    bool SavePicture(const std::string& file);
 
     const DesktopOptions& o_;
     const bool screenshotMode_;
+    const bool captureMode_;  // the visible window, every frame drawn and shown
     SdlWindow window_;
     SdlInput input_;
     SdlAudioDevice audio_;
@@ -138,15 +140,17 @@ void DesktopGame::WatchVsync(double frameTime) {
     if (fastFrames_ >= 100) vsyncIgnored_ = true;
 }
 
-bool DesktopGame::SaveScreenshot() {
+// Reads whatever the frame was drawn into: the off-screen target, or the window's back buffer
+// before it is shown.
+bool DesktopGame::SavePicture(const std::string& file) {
     std::string error;
     Pixels pixels = ReadFramebuffer(mapping_.drawableWidth, mapping_.drawableHeight);
-    if (!WritePng(o_.screenshot, pixels, error)) {
+    if (!WritePng(file, pixels, error)) {
         std::fprintf(stderr, "roadhold: %s\n", error.c_str());
         return false;
     }
-    std::printf("screenshot: %s (%dx%d, %d draw calls)\n", o_.screenshot.c_str(), pixels.width, pixels.height,
-                stats_.drawCalls);
+    std::printf("%s: %s (%dx%d, %d draw calls)\n", screenshotMode_ ? "screenshot" : "capture", file.c_str(),
+                pixels.width, pixels.height, stats_.drawCalls);
     return true;
 }
 
@@ -162,25 +166,26 @@ bool DesktopGame::Begin(ContentDatabase& db) {
 }
 
 bool DesktopGame::Step() {
-    // Screenshots step a fixed frame time, so the same run gives the same picture.
-    constexpr double kScreenshotFrame = 1.0 / 60.0;
-    double frameTime = kScreenshotFrame;
+    // Pictures and scripts step a fixed frame time, so the same run gives the same frames.
+    const double fixedStep = o_.frameTime > 0 ? o_.frameTime : (screenshotMode_ || captureMode_ ? 1.0 / 60.0 : 0.0);
+    double frameTime = fixedStep;
     if (!screenshotMode_) {
         MatchVsync();
         // Vsync paces a visible window; a minimised one, or a display that ignores vsync
         // (virtual screens, some drivers), would spin without the pacer. The browser paces itself.
         bool displayPaces = browser_ || (window_.vsync() && !vsyncIgnored_ && !window_.minimised());
-        frameTime = pacer_.Wait(displayPaces ? 0 : std::max(Time::targetFrameRate(), 30));
-        WatchVsync(frameTime);
-    } else {
-        renderThisFrame_ = simulated_ + frameTime >= o_.after - 1e-9;
+        double waited = pacer_.Wait(displayPaces ? 0 : std::max(Time::targetFrameRate(), 30));
+        WatchVsync(waited);
+        if (fixedStep <= 0) frameTime = waited;
     }
+    bool pictureDue = simulated_ + frameTime >= o_.after - 1e-9;
+    if (screenshotMode_) renderThisFrame_ = pictureDue;
     if (o_.beforeFrame) o_.beforeFrame(frame_, frameTime);
     Engine::Frame(static_cast<float>(frameTime));
     simulated_ += frameTime;
     ++frame_;
-    if (screenshotMode_ && renderThisFrame_) {
-        exitCode_ = SaveScreenshot() ? 0 : 1;
+    if ((screenshotMode_ || captureMode_) && pictureDue) {
+        exitCode_ = SavePicture(screenshotMode_ ? o_.screenshot : o_.capture) ? 0 : 1;
         return false;
     }
     if (!screenshotMode_ && !browser_) window_.Present();

@@ -9,7 +9,9 @@ class ContentDatabase;
 // How the desktop game runs; the command line fills it.
 struct DesktopOptions {
     std::string screenshot;  // render off a hidden window, save this PNG and quit
-    double after = 0;        // seconds of game time before the screenshot
+    std::string capture;     // draw and show the window as in play, save its picture at `after` and quit
+    double after = 0;        // seconds of game time before the screenshot or capture
+    double frameTime = 0;    // a fixed step per frame (scripted runs); 0: the display's pace
     std::string script;      // the scenario script driving the run, if any (for messages)
     bool development = false;
     int startScene = 0;

@@ -204,7 +204,12 @@ void SceneRenderer::BindInstances(const GlMesh& mesh, size_t byteOffset) {
 
 bool SceneRenderer::EnsureShadowTarget() {
     int size = std::clamp(environment.shadowMapSize, 256, 4096);
-    if (shadowTexture_ && shadowSize_ == size) return true;
+    if (shadowTexture_ && shadowSize_ == size) {
+        // Bound every frame: only the first frame's pass would otherwise land in the map, and
+        // later ones in whatever target the frame is drawn into.
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        return true;
+    }
     if (!shadowTexture_) {
         glGenTextures(1, &shadowTexture_);
         glGenFramebuffers(1, &shadowFramebuffer_);
