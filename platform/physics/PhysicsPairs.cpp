@@ -89,18 +89,75 @@ void PhysicsWorld::AddPair(const Pair& pair) {
     pairIndex_.Insert(PairIndex::Key(pair.a, pair.b), static_cast<int>(index));
     pairs_.push_back(pair);
     Pair& e = pairs_.back();
-    std::vector<PairLink>& la = pairsOf_[pair.a];
-    std::vector<PairLink>& lb = pairsOf_[pair.b];
-    e.placeA = static_cast<uint32_t>(la.size());
-    la.push_back({static_cast<uint32_t>(index), 0});
-    e.placeB = static_cast<uint32_t>(lb.size());
-    lb.push_back({static_cast<uint32_t>(index), 0});
+    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), 0});
+    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), 0});
     if (active_.size() * 64 < pairs_.size()) active_.resize(active_.size() * 2 + 64, 0);
     Activate(index);
 }
 
+// Grows the pool by doubling, so it allocates only when the pairs of the whole world outgrow
+// twice what they have been.
+uint32_t PhysicsWorld::NewChunk() {
+    if (!freeChunks_.empty()) {
+        uint32_t c = freeChunks_.back();
+        freeChunks_.pop_back();
+        return c;
+    }
+    uint32_t c = static_cast<uint32_t>(chunkNext_.size());
+    if (chunkNext_.capacity() == chunkNext_.size()) {
+        size_t room = 2 * chunkNext_.size() + 64;
+        chunkNext_.reserve(room);
+        chunkPrev_.reserve(room);
+        freeChunks_.reserve(room);
+        links_.reserve(room * kChunk);
+    }
+    chunkNext_.push_back(kNoChunk);
+    chunkPrev_.push_back(kNoChunk);
+    links_.resize(links_.size() + kChunk);
+    return c;
+}
+
+uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link) {
+    LinkList& l = pairsOf_[slot];
+    uint32_t offset = l.count % kChunk;
+    if (offset == 0) {
+        uint32_t c = NewChunk();
+        chunkPrev_[c] = l.tail;
+        chunkNext_[c] = kNoChunk;
+        if (l.tail != kNoChunk)
+            chunkNext_[l.tail] = c;
+        else
+            l.head = c;
+        l.tail = c;
+    }
+    uint32_t place = l.tail * kChunk + offset;
+    links_[place] = link;
+    ++l.count;
+    return place;
+}
+
+// The collider's last link takes the place of the one removed.
+void PhysicsWorld::RemoveLink(uint32_t slot, uint32_t place) {
+    LinkList& l = pairsOf_[slot];
+    uint32_t last = l.tail * kChunk + (l.count - 1) % kChunk;
+    if (place != last) {
+        links_[place] = links_[last];
+        Pair& moved = pairs_[links_[place].pair];
+        (moved.a == slot ? moved.placeA : moved.placeB) = place;
+    }
+    if (--l.count % kChunk == 0) {
+        uint32_t t = l.tail;
+        l.tail = chunkPrev_[t];
+        if (l.tail != kNoChunk)
+            chunkNext_[l.tail] = kNoChunk;
+        else
+            l.head = kNoChunk;
+        freeChunks_.push_back(t);
+    }
+}
+
 void PhysicsWorld::ActivatePairsOf(int slot) {
-    for (const PairLink& l : pairsOf_[static_cast<size_t>(slot)]) Activate(l.pair);
+    ForLinks(slot, [&](const PairLink& l) { Activate(l.pair); });
 }
 
 // The collider has moved past the due mark of at least one of its pairs: those are looked at
@@ -109,12 +166,12 @@ void PhysicsWorld::ScanDue(int slot) {
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     p.dueScan = false;
     double next = INFINITY;
-    for (const PairLink& l : pairsOf_[static_cast<size_t>(slot)]) {
+    ForLinks(slot, [&](const PairLink& l) {
         if (l.due <= p.travel)
             Activate(l.pair);
         else
             next = Earlier(next, l.due);
-    }
+    });
     p.nextDue = next;
 }
 
@@ -123,8 +180,9 @@ void PhysicsWorld::ActivateStays() {
     for (int slot : touchers_) {
         ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
         if (!Listens(p, Stay)) continue;
-        for (const PairLink& l : pairsOf_[static_cast<size_t>(slot)])
+        ForLinks(slot, [&](const PairLink& l) {
             if (pairs_[l.pair].touching) Activate(l.pair);
+        });
     }
 }
 
@@ -215,18 +273,8 @@ void PhysicsWorld::RemovePair(size_t index) {
     Pair& e = pairs_[index];
     if (e.touching) SetTouching(e, false);
     pairIndex_.Erase(PairIndex::Key(e.a, e.b));
-    // Drops the entry at `place` of a collider's links; the last link takes its place.
-    auto forget = [&](uint32_t slot, uint32_t place) {
-        std::vector<PairLink>& list = pairsOf_[slot];
-        if (place + 1 != list.size()) {
-            list[place] = list.back();
-            Pair& moved = pairs_[list[place].pair];
-            (moved.a == slot ? moved.placeA : moved.placeB) = place;
-        }
-        list.pop_back();
-    };
-    forget(e.a, e.placeA);
-    forget(e.b, e.placeB);
+    RemoveLink(e.a, e.placeA);
+    RemoveLink(e.b, e.placeB);
     size_t last = pairs_.size() - 1;
     if (index != last) {
         e = pairs_.back();
@@ -379,6 +427,7 @@ void PhysicsWorld::CollectCollisions() {
 
 void PhysicsWorld::Deliver() {
     // Reports queued while delivering (none today) wait for the next step.
+    if (delivering_.capacity() < 2 * reports_.size()) delivering_.reserve(2 * reports_.size());
     delivering_.swap(reports_);
     for (size_t i = 0; i < delivering_.size(); ++i) DeliverOne(delivering_[i]);
     delivering_.clear();

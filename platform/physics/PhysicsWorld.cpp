@@ -173,6 +173,13 @@ int PhysicsWorld::AllocateCollider() {
     }
     colliders_.emplace_back();
     pairsOf_.emplace_back();
+    // The per-step lists of colliders hold each collider about once: room for all of them.
+    if (dueScan_.capacity() < colliders_.size()) {
+        size_t room = 2 * colliders_.size();
+        for (std::vector<int>* v :
+             {&dueScan_, &flagged_, &queryList_, &syncing_, &touchers_, &newColliders_, &attachList_})
+            v->reserve(room);
+    }
     return static_cast<int>(colliders_.size()) - 1;
 }
 

@@ -145,7 +145,7 @@ private:
         bool touching = false, fresh = true;
         float margin = 0;
         double travelA = 0, travelB = 0;
-        uint32_t placeA = 0, placeB = 0;  // its entries in pairsOf_[a] and pairsOf_[b]
+        uint32_t placeA = 0, placeB = 0;  // its entries in links_, on the lists of a and of b
     };
     // A collider's entry for one of its pairs, with its own due mark, so finding the pairs due
     // reads one short array.
@@ -246,8 +246,19 @@ private:
     void AddPair(const Pair& pair);
     void Activate(size_t index) { active_[index >> 6] |= uint64_t(1) << (index & 63); }
     bool IsActive(size_t index) const { return (active_[index >> 6] >> (index & 63)) & 1u; }
-    PairLink& LinkA(const Pair& e) { return pairsOf_[e.a][e.placeA]; }
-    PairLink& LinkB(const Pair& e) { return pairsOf_[e.b][e.placeB]; }
+    PairLink& LinkA(const Pair& e) { return links_[e.placeA]; }
+    PairLink& LinkB(const Pair& e) { return links_[e.placeB]; }
+    uint32_t AppendLink(uint32_t slot, const PairLink& link);
+    void RemoveLink(uint32_t slot, uint32_t place);
+    uint32_t NewChunk();
+    template <class F>
+    void ForLinks(int slot, F&& f) {
+        const LinkList& l = pairsOf_[static_cast<size_t>(slot)];
+        for (uint32_t c = l.head; c != kNoChunk; c = chunkNext_[c]) {
+            uint32_t n = c == l.tail ? (l.count - 1) % kChunk + 1 : kChunk;
+            for (uint32_t k = 0; k < n; ++k) f(links_[c * kChunk + k]);
+        }
+    }
     void ActivatePairsOf(int slot);
     void ScanDue(int slot);
     void ActivateStays();
@@ -278,11 +289,20 @@ private:
     std::vector<int> attachList_;  // colliders whose body must be looked up again
     std::vector<Pair> pairs_;
     physics_detail::PairIndex pairIndex_;
-    std::vector<std::vector<PairLink>> pairsOf_;  // by collider slot: its pairs
-    std::vector<uint64_t> active_;                // by pair: looked at in this step's pass
-    std::vector<uint32_t> dueList_;               // the same as a list, for one pass
-    std::vector<int> dueScan_;                    // colliders whose travel reached a due mark
-    std::vector<int> touchers_;                   // colliders that overlap something
+    // Each collider's links sit in chunks of one pool, so the links of all colliders together
+    // take no more room than the pairs, and a crowd moving from one collider to another does not
+    // allocate.
+    static constexpr uint32_t kChunk = 16, kNoChunk = ~uint32_t(0);
+    struct LinkList {
+        uint32_t head = kNoChunk, tail = kNoChunk, count = 0;
+    };
+    std::vector<LinkList> pairsOf_;  // by collider slot: its pairs
+    std::vector<PairLink> links_;
+    std::vector<uint32_t> chunkNext_, chunkPrev_, freeChunks_;
+    std::vector<uint64_t> active_;   // by pair: looked at in this step's pass
+    std::vector<uint32_t> dueList_;  // the same as a list, for one pass
+    std::vector<int> dueScan_;       // colliders whose travel reached a due mark
+    std::vector<int> touchers_;      // colliders that overlap something
     std::vector<Report> reports_;
     std::vector<Report> delivering_;
     std::vector<physics_detail::ContactPoint> contacts_;

@@ -56,7 +56,15 @@ private:
     Cell* Find(int x, int z);
     Cell& Get(int x, int z);
     void Grow();
-    void AddTo(int x, int z, Entry e) { Get(x, z).entries.push_back(e); }
+    void AddTo(int x, int z, Entry e) {
+        SmallList<Entry, kCellInline>& list = Get(x, z).entries;
+        if (list.full()) {
+            if (spares_.empty()) MakeSpares(2 * crowded_);
+            ++crowded_;
+        }
+        list.push_back(e, spares_);
+    }
+    void MakeSpares(size_t atLeast);
     void RemoveFrom(int x, int z, uint32_t item);
     void NextStamp();
     bool Fresh(uint32_t item) {
@@ -76,6 +84,8 @@ private:
     size_t mask_ = 0;
     std::vector<Cell> cells_;
     std::vector<Entry> large_;
+    SmallList<Entry, kCellInline>::Spares spares_;
+    size_t crowded_ = 0;            // cells whose entries are on the heap
     std::vector<uint32_t> stamps_;  // by item: the query that last saw it
     uint32_t stamp_ = 0;
     size_t count_ = 0;

@@ -194,11 +194,18 @@ void Scene::MergePending() {
     for (Component* c : pending_) {
         if (!c) continue;
         c->pendingSlot_ = -1;
-        if (c->destroyed_ || c->typeInfo() == transformType) continue;
+        if (c->destroyed_ || c->typeInfo() == transformType || !c->typeInfo()) continue;
         c->listed_ = true;
+        CountListed(c, 1);
         if (c->enabledNotified_) EnlistAll(c);
     }
     pending_.clear();
+    // Room for every component that could ever be listed, so enabling and disabling them (a pool
+    // of bullets) never allocates.
+    for (UpdateList* l : {&fixedList_, &updateList_, &lateList_})
+        if (l->items.capacity() < l->listed)
+            for (std::vector<Component*>* v : {&l->items, &l->incoming, &l->late, &l->merged})
+                v->reserve(2 * l->listed);
 }
 
 namespace {
@@ -206,6 +213,13 @@ constexpr int kLateSlot = -2;
 constexpr int kIncomingBase = -3;  // slots at and below it are places in `incoming`
 int OrderOf(const Component* c) { return c->typeInfo() ? c->typeInfo()->order : 0; }
 }  // namespace
+
+void Scene::CountListed(Component* c, int delta) {
+    const TypeInfo* t = c->typeInfo();
+    if (t->hasFixedUpdate) fixedList_.listed += static_cast<size_t>(delta);
+    if (t->hasUpdate) updateList_.listed += static_cast<size_t>(delta);
+    if (t->hasLateUpdate) lateList_.listed += static_cast<size_t>(delta);
+}
 
 void Scene::EnlistAll(Component* c) {
     const TypeInfo* t = c->typeInfo();
@@ -507,6 +521,10 @@ void Scene::Unlist(Component* c) {
     // Only a suspended load fills this one.
     if (!awaitingWake_.empty()) std::erase(awaitingWake_, c);
     DelistAll(c);
+    if (c->listed_) {
+        c->listed_ = false;
+        CountListed(c, -1);
+    }
     if (c->scheduled_ > 0) {
         coroutines_->StopAll(*c);
         invokes_->Cancel(*c);
@@ -617,6 +635,7 @@ void Scene::ClearLists() {
         l->incoming.clear();
         l->late.clear();
         l->holes = l->lateNext = 0;
+        l->listed = 0;
     }
 }
 

@@ -128,6 +128,7 @@ private:
         std::vector<Component*> late;      // enabled during the run behind the cursor, in order
         std::vector<Component*> merged;    // scratch for putting the list in order
         size_t holes = 0, lateNext = 0;
+        size_t listed = 0;  // components of the scene with this hook
         bool running = false;
         int cursorOrder = 0;
         uint64_t cursorSequence = 0;
@@ -138,6 +139,7 @@ private:
     template <class F>
     void RunList(UpdateList& list, F&& call);
     void EnlistAll(Component* c);
+    void CountListed(Component* c, int delta);
     void DelistAll(Component* c);
     void CompactRoots() const;
     static bool HasScheduled(const GameObject& go);
