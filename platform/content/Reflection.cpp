@@ -391,7 +391,11 @@ std::string AssetReferenceName(const json& j, const std::string& kind, LoadConte
 void LoadEnum(void* dst, const json& j, LoadContext& ctx, const std::string& path, const ValueType& self) {
     int* out = static_cast<int*>(dst);
     if (j.is_number_integer()) {
-        *out = j.get<int>();
+        int value = j.get<int>();
+        bool known = self.enumNames.empty();
+        for (const auto& [n, v] : self.enumNames) known = known || v == value;
+        if (!known) return ctx.Error(path, "unknown value " + std::to_string(value));
+        *out = value;
         return;
     }
     if (j.is_string()) {
