@@ -214,11 +214,18 @@ constexpr int kIncomingBase = -3;  // slots at and below it are places in `incom
 int OrderOf(const Component* c) { return c->typeInfo() ? c->typeInfo()->order : 0; }
 }  // namespace
 
+// Unloading empties the lists before it destroys their components, so the count never goes below 0.
 void Scene::CountListed(Component* c, int delta) {
     const TypeInfo* t = c->typeInfo();
-    if (t->hasFixedUpdate) fixedList_.listed += static_cast<size_t>(delta);
-    if (t->hasUpdate) updateList_.listed += static_cast<size_t>(delta);
-    if (t->hasLateUpdate) lateList_.listed += static_cast<size_t>(delta);
+    auto count = [delta](UpdateList& l) {
+        if (delta > 0)
+            ++l.listed;
+        else if (l.listed > 0)
+            --l.listed;
+    };
+    if (t->hasFixedUpdate) count(fixedList_);
+    if (t->hasUpdate) count(updateList_);
+    if (t->hasLateUpdate) count(lateList_);
 }
 
 void Scene::EnlistAll(Component* c) {
