@@ -32,7 +32,8 @@ public:
     void LateUpdate() override { lateTotal += transform()->localPosition().x; }
 };
 
-template <class T> std::unique_ptr<Scene> MakeScene(int objects) {
+template <class T>
+std::unique_ptr<Scene> MakeScene(int objects) {
     RegisterCoreModule();
     RegisterType<Drifter>("Drifter");
     RegisterType<BusyDrifter, Drifter>("BusyDrifter");
@@ -41,11 +42,12 @@ template <class T> std::unique_ptr<Scene> MakeScene(int objects) {
     auto scene = std::make_unique<Scene>("Bench");
     Scene::SetActive(scene.get());
     for (int i = 0; i < objects; ++i) scene->CreateGameObject("Object" + std::to_string(i))->AddComponent<T>();
-    Engine::Frame(1.0f / 60);   // Start everyone outside the measured frames
+    Engine::Frame(1.0f / 60);  // Start everyone outside the measured frames
     return scene;
 }
 
-template <class T> void RunFrames(benchmark::State& state) {
+template <class T>
+void RunFrames(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     std::unique_ptr<Scene> scene = MakeScene<T>(objects);
     for (auto _ : state) Engine::Frame(1.0f / 60);
@@ -56,6 +58,18 @@ template <class T> void RunFrames(benchmark::State& state) {
 }
 
 void BM_FrameLoop_Update(benchmark::State& state) { RunFrames<Drifter>(state); }
+
+// As many again inactive (a pool waiting to be used): they should cost the frame nothing.
+void BM_FrameLoop_WithAsManyAsleep(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    std::unique_ptr<Scene> scene = MakeScene<BusyDrifter>(2 * objects);
+    for (int i = 0; i < objects; ++i) scene->roots()[static_cast<size_t>(2 * i + 1)]->gameObject()->SetActive(false);
+    Engine::Frame(1.0f / 60);
+    for (auto _ : state) Engine::Frame(1.0f / 60);
+    state.counters["per_active"] =
+        benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Scene::SetActive(nullptr);
+}
 void BM_FrameLoop_AllHooks(benchmark::State& state) { RunFrames<BusyDrifter>(state); }
 
 // Unloading a scene of updating objects (every object a root, as spawned enemies are).
@@ -75,6 +89,7 @@ void BM_SceneUnload(benchmark::State& state) {
 BENCHMARK(BM_SceneUnload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLoop_Update)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameLoop_AllHooks)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLoop_WithAsManyAsleep)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -45,15 +45,16 @@ namespace {
 using game::battle::Battle;
 using game::battle::BattleCounters;
 
+// The peer engine's counters for the 60-second battle, a check that both ran the same workload.
+// Its times are not kept here: a ratio is only worth anything measured side by side
+// (bench/compare-peer).
 struct Reference {
     int n, shots, hits, deaths, enters, exits;
-    double wall;   // seconds, single-threaded; 0 where not measured
 };
-// The peer engine's counters and times for the 60-second battle.
 constexpr Reference kReferences[] = {
-    {60, 5121, 4965, 106, 896, 813, 0},
-    {300, 26848, 25988, 582, 22263, 20211, 7.7},
-    {900, 81571, 79171, 1769, 199985, 180926, 71},
+    {60, 5121, 4965, 106, 896, 813},
+    {300, 26848, 25988, 582, 22263, 20211},
+    {900, 81571, 79171, 1769, 199985, 180926},
 };
 
 struct RunResult {
@@ -121,7 +122,6 @@ bool RunBattle(int enemies, int runs, int seconds) {
                         Versus(c.shots, ref.shots).c_str(), Versus(c.hits, ref.hits).c_str(),
                         Versus(c.deaths, ref.deaths).c_str(), Versus(c.enters, ref.enters).c_str(),
                         Versus(c.exits, ref.exits).c_str());
-            if (ref.wall > 0) std::printf("  the peer takes %.1f s: %.1f times as long\n", ref.wall, ref.wall / wall);
         }
     bool ok = true;
     for (const std::string& broken : game::battle::CheckPlausible(c, enemies, frames)) {

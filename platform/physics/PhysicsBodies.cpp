@@ -16,7 +16,7 @@ using namespace physics_detail;
 
 namespace {
 
-constexpr uint64_t kMirrorLinger = 50;   // steps a kinematic body stays simulated after the last dynamic neighbour
+constexpr uint64_t kMirrorLinger = 50;  // steps a kinematic body stays simulated after the last dynamic neighbour
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -122,6 +122,7 @@ void PhysicsWorld::DropBody(int slot) {
         ColliderProxy& p = colliders_[static_cast<size_t>(c)];
         p.body = -1;
         p.flagsChanged = true;
+        Flag(p, c);
         if (!p.needsQuery) queryList_.push_back(c);
         p.needsQuery = true;
         if (!p.attachPending) attachList_.push_back(c);
@@ -214,7 +215,7 @@ void PhysicsWorld::SyncBody(int slot, float dt) {
         return;
     }
     bool wantDynamic = !rb->isKinematic;
-    if (!wantDynamic && !b.dynamic && !b.mirrored) {   // moved by game code and simulated by nobody
+    if (!wantDynamic && !b.dynamic && !b.mirrored) {  // moved by game code and simulated by nobody
         rb->pendingForce_ = rb->pendingTorque_ = rb->pendingTorqueImpulse_ = rb->pendingAngularAcceleration_ = {};
         return;
     }
@@ -245,8 +246,10 @@ void PhysicsWorld::SyncBody(int slot, float dt) {
         b.velocity = rb->velocity;
         b.angularVelocity = rb->angularVelocity;
     }
-    if (rb->mass != b.mass || rb->useGravity != b.useGravity || rb->drag != b.drag || rb->angularDrag != b.angularDrag) {
-        backend_->SetMassProperties(b.object, rb->mass > 0 ? rb->mass : 1e-3f, rb->useGravity, rb->drag, rb->angularDrag);
+    if (rb->mass != b.mass || rb->useGravity != b.useGravity || rb->drag != b.drag ||
+        rb->angularDrag != b.angularDrag) {
+        backend_->SetMassProperties(b.object, rb->mass > 0 ? rb->mass : 1e-3f, rb->useGravity, rb->drag,
+                                    rb->angularDrag);
         b.mass = rb->mass, b.useGravity = rb->useGravity, b.drag = rb->drag, b.angularDrag = rb->angularDrag;
     }
     const Vector3 zero;
@@ -299,8 +302,9 @@ void PhysicsWorld::WriteBack() {
                 bodies_[i].depth = Depth(bodies_[i].body->transform());
                 dynamicOrder_.push_back(static_cast<int>(i));
             }
-        std::stable_sort(dynamicOrder_.begin(), dynamicOrder_.end(),
-                         [this](int a, int b) { return bodies_[static_cast<size_t>(a)].depth < bodies_[static_cast<size_t>(b)].depth; });
+        std::stable_sort(dynamicOrder_.begin(), dynamicOrder_.end(), [this](int a, int b) {
+            return bodies_[static_cast<size_t>(a)].depth < bodies_[static_cast<size_t>(b)].depth;
+        });
         dynamicOrderDirty_ = false;
     }
     bool any = false;
@@ -315,7 +319,7 @@ void PhysicsWorld::WriteBack() {
         b.body->angularVelocity = b.angularVelocity = s.angularVelocity;
         any = true;
     }
-    if (any) SyncTransforms();
+    if (any) SyncIfChanged();
 }
 
 // ---- joints ---------------------------------------------------------------------------------

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
 #include "platform/content/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -14,7 +18,7 @@ using namespace physics_detail;
 bool PhysicsWorld::PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const {
     if (!a.alive || !b.alive || !(a.isTrigger || b.isTrigger)) return false;
     if (!((layerRows_[a.layer] >> b.layer) & 1u)) return false;
-    return a.body < 0 || a.body != b.body;   // a body's own volumes do not report each other
+    return a.body < 0 || a.body != b.body;  // a body's own volumes do not report each other
 }
 
 bool PhysicsWorld::ShapesOverlap(const WorldShape& a, const WorldShape& b, float& margin) {
@@ -24,6 +28,8 @@ bool PhysicsWorld::ShapesOverlap(const WorldShape& a, const WorldShape& b, float
 }
 
 namespace {
+double Earlier(double a, double b) { return a < b ? a : b; }
+
 // How far apart two boxes are along the axis that separates them most (0 when they overlap).
 float BoxGap(const Aabb& a, const Aabb& b) {
     float g = 0;
@@ -33,94 +39,322 @@ float BoxGap(const Aabb& a, const Aabb& b) {
 }  // namespace
 
 // The exact test, unless the two have not moved far enough since the last one to change its answer.
-bool PhysicsWorld::TestPair(Pair& e, const ColliderProxy& A, const ColliderProxy& B) {
+bool PhysicsWorld::TestPair(Pair& e, ColliderProxy& A, ColliderProxy& B) {
     bool mustTest = e.fresh || A.reshaped || B.reshaped || A.flagsChanged || B.flagsChanged || settingsChanged_;
-    if (!mustTest && (A.travel - e.travelA) + (B.travel - e.travelB) < e.margin) return e.touching;
+    double used = (A.travel - e.travelA) + (B.travel - e.travelB);
+    if (!mustTest && used < e.margin) {
+        SetDue(e, A, B, e.margin - used);
+        return e.touching;
+    }
     float margin = 0;
-    bool touching;
-    if (A.bounds.Overlaps(B.bounds)) {
-        touching = ShapesOverlap(A.shape, B.shape, margin);
+    bool touching = false;
+    bool boundsMeet = A.bounds.Overlaps(B.bounds);
+    bool handled = false;
+    // The primitives' own test is cheap and gives the true distance, a wider margin than the gap
+    // between the boxes around them.
+    bool overlap = FastOverlap(A.shape, B.shape, handled, margin);
+    if (handled) {
+        touching = overlap && boundsMeet;
+        if (!boundsMeet) margin = Max(margin, BoxGap(A.bounds, B.bounds));
+    } else if (boundsMeet) {
+        touching = backend_->Overlap(A.shape, B.shape);
     } else {
-        touching = false;
         margin = BoxGap(A.bounds, B.bounds);
     }
     e.margin = margin * 0.999f - 1e-4f;
     e.travelA = A.travel;
     e.travelB = B.travel;
     e.fresh = false;
+    SetDue(e, A, B, e.margin);
     return touching;
 }
 
-// Colliders that moved out of their leaf boxes, or are new, look for the volumes they may touch.
+// Splits what is left of the margin between the two sides: all of it to the one that moves when
+// the other stands still (a sensor on a post), half each otherwise. A side with no share is due
+// as soon as it moves at all.
+void PhysicsWorld::SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double room) {
+    double shareA = A.moved == B.moved ? 0.5 : (A.moved ? 1.0 : 0.0);
+    // A share of nothing: due at the first move (far less than the margin's own slack).
+    constexpr double kAnyMove = 1e-9;
+    double dueA = A.travel + (shareA > 0 ? room * shareA : kAnyMove);
+    double dueB = B.travel + (shareA < 1 ? room * (1 - shareA) : kAnyMove);
+    LinkA(e).due = dueA;
+    LinkB(e).due = dueB;
+    A.nextDue = Earlier(A.nextDue, dueA);
+    B.nextDue = Earlier(B.nextDue, dueB);
+}
+
+void PhysicsWorld::AddPair(const Pair& pair) {
+    size_t index = pairs_.size();
+    pairIndex_.Insert(PairIndex::Key(pair.a, pair.b), static_cast<int>(index));
+    pairs_.push_back(pair);
+    Pair& e = pairs_.back();
+    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), 0});
+    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), 0});
+    if (active_.size() * 64 < pairs_.size()) active_.resize(active_.size() * 2 + 64, 0);
+    Activate(index);
+}
+
+// Grows the pool by doubling, so it allocates only when the pairs of the whole world outgrow
+// twice what they have been.
+uint32_t PhysicsWorld::NewChunk() {
+    if (!freeChunks_.empty()) {
+        uint32_t c = freeChunks_.back();
+        freeChunks_.pop_back();
+        return c;
+    }
+    uint32_t c = static_cast<uint32_t>(chunkNext_.size());
+    if (chunkNext_.capacity() == chunkNext_.size()) {
+        size_t room = 2 * chunkNext_.size() + 64;
+        chunkNext_.reserve(room);
+        chunkPrev_.reserve(room);
+        freeChunks_.reserve(room);
+        links_.reserve(room * kChunk);
+    }
+    chunkNext_.push_back(kNoChunk);
+    chunkPrev_.push_back(kNoChunk);
+    links_.resize(links_.size() + kChunk);
+    return c;
+}
+
+uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link) {
+    LinkList& l = pairsOf_[slot];
+    uint32_t offset = l.count % kChunk;
+    if (offset == 0) {
+        uint32_t c = NewChunk();
+        chunkPrev_[c] = l.tail;
+        chunkNext_[c] = kNoChunk;
+        if (l.tail != kNoChunk)
+            chunkNext_[l.tail] = c;
+        else
+            l.head = c;
+        l.tail = c;
+    }
+    uint32_t place = l.tail * kChunk + offset;
+    links_[place] = link;
+    ++l.count;
+    return place;
+}
+
+// The collider's last link takes the place of the one removed.
+void PhysicsWorld::RemoveLink(uint32_t slot, uint32_t place) {
+    LinkList& l = pairsOf_[slot];
+    uint32_t last = l.tail * kChunk + (l.count - 1) % kChunk;
+    if (place != last) {
+        links_[place] = links_[last];
+        Pair& moved = pairs_[links_[place].pair];
+        (moved.a == slot ? moved.placeA : moved.placeB) = place;
+    }
+    if (--l.count % kChunk == 0) {
+        uint32_t t = l.tail;
+        l.tail = chunkPrev_[t];
+        if (l.tail != kNoChunk)
+            chunkNext_[l.tail] = kNoChunk;
+        else
+            l.head = kNoChunk;
+        freeChunks_.push_back(t);
+    }
+}
+
+void PhysicsWorld::ActivatePairsOf(int slot) {
+    ForLinks(slot, [&](const PairLink& l) { Activate(l.pair); });
+}
+
+// The collider has moved past the due mark of at least one of its pairs: those are looked at
+// this step, and the nearest mark of the rest is kept.
+void PhysicsWorld::ScanDue(int slot) {
+    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+    p.dueScan = false;
+    double next = INFINITY;
+    ForLinks(slot, [&](const PairLink& l) {
+        if (l.due <= p.travel)
+            Activate(l.pair);
+        else
+            next = Earlier(next, l.due);
+    });
+    p.nextDue = next;
+}
+
+// Stay reports come every step for every overlap whose collider listens for them.
+void PhysicsWorld::ActivateStays() {
+    for (int slot : touchers_) {
+        ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+        if (!Listens(p, Stay)) continue;
+        ForLinks(slot, [&](const PairLink& l) {
+            if (pairs_[l.pair].touching) Activate(l.pair);
+        });
+    }
+}
+
+void PhysicsWorld::Touch(uint32_t slot, uint32_t epoch, int delta) {
+    ColliderProxy& p = colliders_[slot];
+    if (p.epoch != epoch || !p.alive) return;
+    p.touching += delta;
+    if (p.touching > 0 && p.toucherSlot < 0) {
+        p.toucherSlot = static_cast<int>(touchers_.size());
+        touchers_.push_back(static_cast<int>(slot));
+    } else if (p.touching == 0 && p.toucherSlot >= 0) {
+        int moved = touchers_.back();
+        touchers_[static_cast<size_t>(p.toucherSlot)] = moved;
+        colliders_[static_cast<size_t>(moved)].toucherSlot = p.toucherSlot;
+        touchers_.pop_back();
+        p.toucherSlot = -1;
+    }
+}
+
+void PhysicsWorld::SetTouching(Pair& e, bool touching) {
+    if (e.touching == touching) return;
+    e.touching = touching;
+    int delta = touching ? 1 : -1;
+    Touch(e.a, e.epochA, delta);
+    Touch(e.b, e.epochB, delta);
+}
+
+// Colliders that moved into other grid cells, or are new, look for the volumes they may touch.
+// One that was filed before looks only in the cells it has just entered: anything in the cells it
+// covered before was paired with it then, or paired itself with it when it came.
 void PhysicsWorld::FindNewPairs() {
     for (int slot : queryList_) {
         ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
         if (!p.collider || !p.needsQuery) continue;
         p.needsQuery = false;
         uint32_t self = static_cast<uint32_t>(slot);
-        Query(p.range, layerRows_[p.layer], [&](uint32_t other) {
+        bool whole = !p.queried || p.flagsChanged || settingsChanged_;
+        if (p.queried) ActivatePairsOf(slot);  // a pair may have fallen out of reach
+        if (p.queriedStep != step_) {
+            p.previousRange = p.queriedRange;
+            p.hadPrevious = p.queried;
+            p.queriedStep = step_;
+        }
+        const CellRange before = p.previousRange;
+        auto visit = [&](uint32_t other) {
             if (other == self) return;
             const ColliderProxy& o = colliders_[other];
+            // Two whose cells met at the last search are paired already.
+            if (!whole) {
+                bool searched = o.queriedStep == step_ ? o.hadPrevious : o.queried;
+                const CellRange& last = o.queriedStep == step_ ? o.previousRange : o.queriedRange;
+                if (searched && last.Intersects(before)) return;
+            }
             if (!PairAllowed(p, o)) return;
             uint64_t key = PairIndex::Key(self, other);
             Pair fresh{self, other, p.epoch, o.epoch, false, true};
             int index = pairIndex_.Find(key);
             if (index < 0) {
-                pairIndex_.Insert(key, static_cast<int>(pairs_.size()));
-                pairs_.push_back(fresh);
+                AddPair(fresh);
                 return;
             }
             Pair& existing = pairs_[static_cast<size_t>(index)];
             bool current = existing.a == self ? (existing.epochA == p.epoch && existing.epochB == o.epoch)
                                               : (existing.epochA == o.epoch && existing.epochB == p.epoch);
-            if (!current) existing = fresh;   // a slot reused since: the old pair is gone without a report
-        });
+            if (!current) {  // a slot reused since: the old pair is gone without a report
+                if (existing.touching) SetTouching(existing, false);
+                if (existing.a != self) {  // the one that found it comes first, as in a new pair
+                    std::swap(existing.a, existing.b);
+                    std::swap(existing.placeA, existing.placeB);
+                }
+                existing.epochA = colliders_[existing.a].epoch, existing.epochB = colliders_[existing.b].epoch;
+                existing.fresh = true;
+                Activate(static_cast<size_t>(index));
+            }
+        };
+        uint32_t mask = layerRows_[p.layer];
+        if (whole)
+            Query(p.range, mask, visit);
+        else
+            QueryEntered(p.range, before, mask, visit);
+        p.queried = true;
+        p.queriedRange = p.range;
     }
     queryList_.clear();
 }
 
 void PhysicsWorld::RemovePair(size_t index) {
     Pair& e = pairs_[index];
+    if (e.touching) SetTouching(e, false);
     pairIndex_.Erase(PairIndex::Key(e.a, e.b));
-    if (index + 1 != pairs_.size()) {
+    RemoveLink(e.a, e.placeA);
+    RemoveLink(e.b, e.placeB);
+    size_t last = pairs_.size() - 1;
+    if (index != last) {
         e = pairs_.back();
         pairIndex_.Set(PairIndex::Key(e.a, e.b), static_cast<int>(index));
+        LinkA(e).pair = static_cast<uint32_t>(index);
+        LinkB(e).pair = static_cast<uint32_t>(index);
+        // The pair that takes the place is looked at in this pass if it was due.
+        if (IsActive(last)) Activate(index);
     }
+    active_[last >> 6] &= ~(uint64_t(1) << (last & 63));
     pairs_.pop_back();
 }
 
+// One pair of the pass; returns whether it was removed (and another took its place).
+bool PhysicsWorld::UpdatePair(size_t i) {
+    Pair& e = pairs_[i];
+    ColliderProxy& A = colliders_[e.a];
+    ColliderProxy& B = colliders_[e.b];
+    // Disabled, destroyed or deactivated since: dropped without an exit report.
+    if (A.epoch != e.epochA || B.epoch != e.epochB) {
+        RemovePair(i);
+        return true;
+    }
+    bool changed = A.flagsChanged || B.flagsChanged || settingsChanged_;
+    if (changed && !PairAllowed(A, B)) {
+        RemovePair(i);
+        return true;
+    }
+    bool near = A.range.Intersects(B.range);
+    bool touching = e.touching;
+    if (!near)
+        touching = false;
+    else if (A.moved || B.moved || e.fresh || changed)
+        touching = TestPair(e, A, B);
+    if (touching || e.touching) {
+        ReportKind kind = touching ? (e.touching ? Stay : Enter) : Exit;
+        if (Listens(colliders_[e.a], kind)) QueueReport(e.a, e.b, kind);
+        if (Listens(colliders_[e.b], kind)) QueueReport(e.b, e.a, kind);
+    }
+    if (!near) {
+        RemovePair(i);
+        return true;
+    }
+    SetTouching(e, touching);
+    A.nextDue = Earlier(A.nextDue, LinkA(e).due);
+    B.nextDue = Earlier(B.nextDue, LinkB(e).due);
+    return false;
+}
+
+// Only the pairs due this step are looked at, in the order of the pair list, and a removal fills
+// its place from the end of the list as it always has: the reports come in the same order as when
+// every pair was walked.
 void PhysicsWorld::UpdatePairs() {
-    for (size_t i = 0; i < pairs_.size();) {
-        Pair& e = pairs_[i];
-        const ColliderProxy& A = colliders_[e.a];
-        const ColliderProxy& B = colliders_[e.b];
-        // Disabled, destroyed or deactivated since: dropped without an exit report.
-        if (A.epoch != e.epochA || B.epoch != e.epochB) {
-            RemovePair(i);
-            continue;
+    for (int slot : dueScan_)
+        if (colliders_[static_cast<size_t>(slot)].dueScan) ScanDue(slot);
+    dueScan_.clear();
+    ActivateStays();
+    if (settingsChanged_)
+        for (size_t i = 0; i < pairs_.size(); ++i) Activate(i);
+    // The pairs due are spread over the list: they are gathered first so that each can be fetched
+    // from memory a few pairs ahead of its turn.
+    dueList_.clear();
+    for (size_t w = 0; w < active_.size(); ++w)
+        for (uint64_t bits = active_[w]; bits; bits &= bits - 1)
+            dueList_.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < dueList_.size(); ++k) {
+        if (k + kAhead < dueList_.size() && dueList_[k + kAhead] < pairs_.size())
+            __builtin_prefetch(&pairs_[dueList_[k + kAhead]]);
+        if (k + kAhead / 2 < dueList_.size() && dueList_[k + kAhead / 2] < pairs_.size()) {
+            const Pair& next = pairs_[dueList_[k + kAhead / 2]];
+            __builtin_prefetch(&colliders_[next.a]);
+            __builtin_prefetch(&colliders_[next.b]);
         }
-        bool changed = A.flagsChanged || B.flagsChanged || settingsChanged_;
-        if (changed && !PairAllowed(A, B)) {
-            RemovePair(i);
-            continue;
+        size_t i = dueList_[k];
+        // A removal hands its place, and its mark, to the last pair, which then goes at once.
+        while (i < pairs_.size() && IsActive(i)) {
+            active_[i >> 6] &= ~(uint64_t(1) << (i & 63));
+            UpdatePair(i);
         }
-        bool near = A.range.Intersects(B.range);
-        bool touching = e.touching;
-        if (!near)
-            touching = false;
-        else if (A.moved || B.moved || e.fresh || changed)
-            touching = TestPair(e, A, B);
-        if (touching || e.touching) {
-            ReportKind kind = touching ? (e.touching ? Stay : Enter) : Exit;
-            if (Listens(colliders_[e.a], kind)) QueueReport(e.a, e.b, kind);
-            if (Listens(colliders_[e.b], kind)) QueueReport(e.b, e.a, kind);
-        }
-        if (!near) {
-            RemovePair(i);
-            continue;
-        }
-        e.touching = touching;
-        ++i;
     }
 }
 
@@ -174,7 +408,8 @@ void PhysicsWorld::CollectCollisions() {
         int before = previousContactIndex_.Find(key);
         if (before >= 0) {
             const ContactRecord& r = previousContacts_[static_cast<size_t>(before)];
-            bool same = r.a == a ? (r.epochA == A.epoch && r.epochB == B.epoch) : (r.epochA == B.epoch && r.epochB == A.epoch);
+            bool same =
+                r.a == a ? (r.epochA == A.epoch && r.epochB == B.epoch) : (r.epochA == B.epoch && r.epochB == A.epoch);
             if (same) continue;
         }
         auto velocityOf = [this](const ColliderProxy& p) {
@@ -192,6 +427,7 @@ void PhysicsWorld::CollectCollisions() {
 
 void PhysicsWorld::Deliver() {
     // Reports queued while delivering (none today) wait for the next step.
+    if (delivering_.capacity() < 2 * reports_.size()) delivering_.reserve(2 * reports_.size());
     delivering_.swap(reports_);
     for (size_t i = 0; i < delivering_.size(); ++i) DeliverOne(delivering_[i]);
     delivering_.clear();

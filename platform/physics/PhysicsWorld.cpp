@@ -63,17 +63,104 @@ void PhysicsWorld::ReadPose(const Transform* t, Pose& out) const {
     out = {p, r, s};
 }
 
+int PhysicsWorld::WatchEntry(Transform* t) {
+    if (t->watcher() == this) return t->watchEntry();
+    int entry;
+    if (!freeWatches_.empty()) {
+        entry = freeWatches_.back();
+        freeWatches_.pop_back();
+    } else {
+        entry = static_cast<int>(watches_.size());
+        watches_.emplace_back();
+    }
+    WatchedTransform& w = watches_[static_cast<size_t>(entry)];
+    w.transform = t;
+    w.dirty = false;
+    t->Watch(this, entry);
+    return entry;
+}
+
 void PhysicsWorld::Watch(ColliderProxy& p) {
     p.watchedCount = 0;
-    for (Transform* t = p.collider->transform(); t && p.watchedCount < kMaxWatched; t = t->parent()) {
-        t->Watch(&transformChanges_);
-        p.watched[p.watchedCount++] = t;
+    int slot = p.collider->slot_;
+    Transform* t = p.collider->transform();
+    for (; t && p.watchedCount < kMaxWatched; t = t->parent()) {
+        int entry = WatchEntry(t);
+        watches_[static_cast<size_t>(entry)].colliders.push_back(slot);
+        p.watched[p.watchedCount++] = entry;
     }
+    p.deep = t != nullptr;
 }
 
 void PhysicsWorld::Unwatch(ColliderProxy& p) {
-    for (int i = 0; i < p.watchedCount; ++i) p.watched[i]->Unwatch();
+    int slot = static_cast<int>(&p - colliders_.data());
+    for (int i = 0; i < p.watchedCount; ++i) {
+        size_t entry = static_cast<size_t>(p.watched[i]);
+        WatchedTransform& w = watches_[entry];
+        std::vector<int>& list = w.colliders;
+        auto it = std::find(list.begin(), list.end(), slot);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+        if (!list.empty()) continue;
+        if (w.transform) w.transform->Unwatch();
+        w.transform = nullptr;
+        if (!w.dirty) freeWatches_.push_back(static_cast<int>(entry));
+    }
     p.watchedCount = 0;
+}
+
+// Whether the transforms it watches are still the ones it hangs from (an ancestor may have been
+// moved under another parent).
+bool PhysicsWorld::WatchesChain(const ColliderProxy& p) const {
+    const Transform* t = p.transform;
+    for (int i = 0; i < p.watchedCount; ++i, t = t->parent())
+        if (!t || watches_[static_cast<size_t>(p.watched[i])].transform != t) return false;
+    return (t == nullptr) != p.deep;
+}
+
+void PhysicsWorld::TransformChanged(int entry) {
+    WatchedTransform& w = watches_[static_cast<size_t>(entry)];
+    if (w.dirty) return;
+    w.dirty = true;
+    dirtyWatches_.push_back(entry);
+}
+
+// A transform destroyed while still watched (its colliders go at the next step).
+void PhysicsWorld::TransformGone(int entry) {
+    WatchedTransform& w = watches_[static_cast<size_t>(entry)];
+    w.transform = nullptr;
+    TransformChanged(entry);
+}
+
+// Brings in line the colliders below the transforms changed since the last sync, each once.
+void PhysicsWorld::SyncChanged() {
+    ++syncRound_;
+    syncing_.clear();
+    for (int slot : newColliders_) {
+        ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+        if (p.syncRound == syncRound_) continue;
+        p.syncRound = syncRound_;
+        syncing_.push_back(slot);
+    }
+    for (int entry : dirtyWatches_) {
+        WatchedTransform& w = watches_[static_cast<size_t>(entry)];
+        w.dirty = false;
+        for (int slot : w.colliders) {
+            ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+            if (p.syncRound == syncRound_) continue;
+            p.syncRound = syncRound_;
+            syncing_.push_back(slot);
+        }
+        if (w.colliders.empty()) freeWatches_.push_back(entry);
+    }
+    dirtyWatches_.clear();
+    for (int slot : syncing_)
+        if (colliders_[static_cast<size_t>(slot)].alive) {
+            ++poseSyncs_;
+            SyncCollider(slot, true);
+        }
 }
 
 // ---- colliders ------------------------------------------------------------------------------
@@ -85,6 +172,14 @@ int PhysicsWorld::AllocateCollider() {
         return slot;
     }
     colliders_.emplace_back();
+    pairsOf_.emplace_back();
+    // The per-step lists of colliders hold each collider about once: room for all of them.
+    if (dueScan_.capacity() < colliders_.size()) {
+        size_t room = 2 * colliders_.size();
+        for (std::vector<int>* v :
+             {&dueScan_, &flagged_, &queryList_, &syncing_, &touchers_, &newColliders_, &attachList_})
+            v->reserve(room);
+    }
     return static_cast<int>(colliders_.size()) - 1;
 }
 
@@ -112,6 +207,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     p.attachPending = true;
     queryList_.push_back(slot);
     attachList_.push_back(slot);
+    newColliders_.push_back(slot);
     ++liveColliders_;
 }
 
@@ -132,6 +228,12 @@ void PhysicsWorld::DropCollider(int slot) {
         BodyProxy& b = bodies_[static_cast<size_t>(p.body)];
         std::erase(b.colliders, slot);
         b.shapeDirty = true;
+    }
+    // Its pairs go at the next pass, without exit reports.
+    ActivatePairsOf(slot);
+    if (p.toucherSlot >= 0) {
+        p.touching = 1;
+        Touch(static_cast<uint32_t>(slot), p.epoch, -1);
     }
     uint32_t epoch = p.epoch + 1;
     p = ColliderProxy{};
@@ -230,7 +332,7 @@ bool PhysicsWorld::SyncCollider(int slot, bool readPose) {
         return false;
     }
     Transform* t = p.transform;
-    if (t->parent() != p.parent) {
+    if (t->parent() != p.parent || (readPose && !WatchesChain(p))) {
         Unwatch(p);
         Watch(p);
         p.parent = t->parent();
@@ -242,18 +344,22 @@ bool PhysicsWorld::SyncCollider(int slot, bool readPose) {
         p.layer = layer;
         p.isTrigger = c->isTrigger;
         p.flagsChanged = true;
+        Flag(p, slot);
         Unfile(p);
         File(p);
         if (!p.needsQuery) queryList_.push_back(slot);
         p.needsQuery = true;
-        if (p.body >= 0) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;
-        else UpdateStaticObject(slot);
+        if (p.body >= 0)
+            bodies_[static_cast<size_t>(p.body)].shapeDirty = true;
+        else
+            UpdateStaticObject(slot);
     }
     Pose pose = p.pose;
     if (readPose) ReadPose(t, pose);
     float params[7] = {c->center.x, c->center.y, c->center.z};
     c->ShapeParameters(params + 3);
-    bool poseChanged = !SamePose(pose.position, pose.rotation, pose.scale, p.pose.position, p.pose.rotation, p.pose.scale);
+    bool poseChanged =
+        !SamePose(pose.position, pose.rotation, pose.scale, p.pose.position, p.pose.rotation, p.pose.scale);
     bool paramsChanged = !std::equal(params, params + 7, p.params);
     if (!poseChanged && !paramsChanged) return false;
     bool meshChanged = p.shape.kind == ShapeKind::Mesh && !std::equal(params + 3, params + 7, p.params + 3);
@@ -269,13 +375,24 @@ bool PhysicsWorld::SyncCollider(int slot, bool readPose) {
         UpdateShape(p);
     Refile(p);
     float travel = rescaled ? INFINITY : Travel(before, p.shape);
-    if (std::isinf(travel)) p.reshaped = true;
-    else p.travel += travel;
+    if (std::isinf(travel)) {
+        p.reshaped = true;
+        ActivatePairsOf(slot);
+    } else {
+        p.travel += travel;
+        if (p.travel >= p.nextDue && !p.dueScan) {
+            p.dueScan = true;
+            dueScan_.push_back(slot);
+        }
+    }
     p.moved = true;
+    Flag(p, slot);
     if (p.body >= 0 && paramsChanged) bodies_[static_cast<size_t>(p.body)].shapeDirty = true;
     if (p.object >= 0) {
-        if (paramsChanged) UpdateStaticObject(slot);
-        else backend_->SetPose(p.object, pose.position, pose.rotation);
+        if (paramsChanged)
+            UpdateStaticObject(slot);
+        else
+            backend_->SetPose(p.object, pose.position, pose.rotation);
     }
     return true;
 }
@@ -285,13 +402,9 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 }
 
 void PhysicsWorld::SyncColliders(bool poses) {
+    if (poses) SyncChanged();
     for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].alive) SyncCollider(static_cast<int>(i), poses);
-    if (poses) syncedChanges_ = transformChanges_;
-}
-
-void PhysicsWorld::SyncIfChanged() {
-    if (transformChanges_ != syncedChanges_) SyncTransforms();
+        if (colliders_[i].alive) SyncCollider(static_cast<int>(i), poses || colliders_[i].deep);
 }
 
 // ---- which body a collider belongs to ------------------------------------------------------
@@ -326,6 +439,7 @@ void PhysicsWorld::SetAttachment(int slot, int body) {
         }
         p.body = body;
         p.flagsChanged = true;
+        Flag(p, slot);
         if (!p.needsQuery) queryList_.push_back(slot);
         p.needsQuery = true;
     }
@@ -376,7 +490,9 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
                 queryList_.push_back(static_cast<int>(i));
             }
     }
-    SyncColliders(transformChanges_ != syncedChanges_ || step_ % kPoseRecheck == 0);
+    SyncChanged();
+    SyncColliders(false);
+    newColliders_.clear();
     for (size_t i = 0; i < attachList_.size(); ++i) ResolveAttachment(attachList_[i]);
     attachList_.clear();
     SyncBodies(dt);
@@ -397,7 +513,11 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 }
 
 void PhysicsWorld::ClearStepFlags() {
-    for (ColliderProxy& p : colliders_) p.moved = p.flagsChanged = p.reshaped = false;
+    for (int slot : flagged_) {
+        ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
+        p.moved = p.flagsChanged = p.reshaped = p.flaggedListed = false;
+    }
+    flagged_.clear();
     settingsChanged_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/physics/SpatialGrid.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 namespace platform {
 
@@ -23,7 +25,7 @@ class GameObject;
 // physics step it brings colliders in line with their transforms, simulates the dynamic bodies,
 // writes their poses back, finds which trigger volumes overlap what, and then delivers the trigger
 // and collision reports, never during the simulation itself.
-class PhysicsWorld : public SceneSystem {
+class PhysicsWorld : public SceneSystem, private Transform::Watcher {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
@@ -38,6 +40,8 @@ public:
     int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results);
     // Brings every collider in line with its transform; queries do this themselves when needed.
     void SyncTransforms() { SyncColliders(true); }
+    // How many colliders have been brought in line with a changed transform, for the tests.
+    uint64_t poseSyncCount() const { return poseSyncs_; }
 
     // Called by the components as they are enabled and disabled.
     void AddCollider(Collider& c);
@@ -68,17 +72,26 @@ private:
     struct ColliderProxy {
         uint32_t epoch = 0;
         int layer = 0;
-        int body = -1;           // attached body slot
-        bool alive = false;      // registered
+        int body = -1;       // attached body slot
+        bool alive = false;  // registered
         bool isTrigger = false;
         bool moved = false, needsQuery = false, flagsChanged = false, attachPending = false;
-        bool reshaped = false;   // changed size or scale this step: every pair is tested again
-        bool filed = false;      // in the grid of `gridLayer`
+        bool reshaped = false;  // changed size or scale this step: every pair is tested again
+        bool filed = false;     // in the grid of `gridLayer`
         uint8_t gridLayer = 0;
         uint8_t listen = 0;
-        physics_detail::CellRange range;   // the grid cells it is filed under
-        double travel = 0;                  // how far it has moved in all, for the pairs' margins
-        uint64_t listenStep = 0;            // the step that last checked `listen`
+        bool queried = false;                     // has looked for pairs since it was filed
+        bool dueScan = false;                     // in dueScan_: its travel reached a pair's due mark
+        physics_detail::CellRange range;          // the grid cells it is filed under
+        physics_detail::CellRange queriedRange;   // the cells of its last pair search
+        physics_detail::CellRange previousRange;  // and of the one before, in the step of a search
+        bool hadPrevious = false;
+        uint64_t queriedStep = 0;
+        double travel = 0;          // how far it has moved in all, for the pairs' margins
+        double nextDue = INFINITY;  // the travel at which one of its pairs is due a test
+        int touching = 0;           // pairs it overlaps
+        int toucherSlot = -1;       // place in touchers_ while `touching` > 0
+        uint64_t listenStep = 0;    // the step that last checked `listen`
         physics_detail::Aabb bounds;
         physics_detail::WorldShape shape;
         // The shape's points relative to the transform, so a move that only translates is cheap.
@@ -86,26 +99,29 @@ private:
         Collider* collider = nullptr;
         Transform* transform = nullptr;
         GameObject* gameObject = nullptr;
-        int object = -1;         // backend object of a solid collider without a body
-        int mesh = -1;           // backend mesh of a mesh collider
+        int object = -1;  // backend object of a solid collider without a body
+        int mesh = -1;    // backend mesh of a mesh collider
         size_t listenComponents = 0;
         Pose pose;
         float params[7] = {};
         Transform* parent = nullptr;
-        Transform* watched[kMaxWatched] = {};
+        int watched[kMaxWatched] = {};  // entries of watches_
         int watchedCount = 0;
+        bool deep = false;           // hangs from more transforms than it watches: read every step
+        bool flaggedListed = false;  // in flagged_
+        uint64_t syncRound = 0;
     };
     struct BodyProxy {
         Rigidbody* body = nullptr;
         uint32_t epoch = 0;
-        int object = -1;             // backend object while dynamic or mirrored
-        uint32_t generation = 0;     // bumped whenever `object` is rebuilt
+        int object = -1;          // backend object while dynamic or mirrored
+        uint32_t generation = 0;  // bumped whenever `object` is rebuilt
         bool dynamic = false, mirrored = false, shapeDirty = true;
         int depth = 0;
         uint64_t mirrorStep = 0;
         Pose pose;
-        Vector3 velocity, angularVelocity;   // as last given to or read from the backend
-        Vector3 impactVelocity;              // before the step, for collision reports
+        Vector3 velocity, angularVelocity;  // as last given to or read from the backend
+        Vector3 impactVelocity;             // before the step, for collision reports
         float mass = 1, drag = 0, angularDrag = 0;
         bool useGravity = true;
         std::vector<int> colliders;
@@ -122,17 +138,26 @@ private:
     };
     // Two volumes near each other. After an exact test the pair keeps how far the two may move
     // before the answer can change, and is not tested again until they have.
+    // Each side's share of the margin is a due mark on its travel: the pair is looked at again
+    // only once one side has passed its mark (or something else about the pair changed).
     struct Pair {
         uint32_t a = 0, b = 0, epochA = 0, epochB = 0;
         bool touching = false, fresh = true;
         float margin = 0;
         double travelA = 0, travelB = 0;
+        uint32_t placeA = 0, placeB = 0;  // its entries in links_, on the lists of a and of b
+    };
+    // A collider's entry for one of its pairs, with its own due mark, so finding the pairs due
+    // reads one short array.
+    struct PairLink {
+        uint32_t pair = 0;
+        double due = 0;
     };
     struct Report {
         uint32_t receiver = 0, receiverEpoch = 0;
         ObjectId other;
         ReportKind kind = Enter;
-        int contact = -1;   // index into collisions_ for collision reports
+        int contact = -1;  // index into collisions_ for collision reports
     };
     struct ContactRecord {
         uint32_t a = 0, b = 0, epochA = 0, epochB = 0;
@@ -147,11 +172,21 @@ private:
     void Watch(ColliderProxy& p);
     void Unwatch(ColliderProxy& p);
     bool SyncCollider(int slot, bool readPose);
-    void SyncIfChanged();
-    // Sizes and flags always; poses only when asked (a watched transform changed, or now and then
-    // for writes that bypass the transform's setters).
+    void SyncIfChanged() {
+        if (!dirtyWatches_.empty() || !newColliders_.empty()) SyncChanged();
+    }
+    void SyncChanged();
+    // Sizes and flags of all; poses of all when asked, else of those too deep to watch whole.
     void SyncColliders(bool poses);
-    static constexpr uint64_t kPoseRecheck = 16;
+    void TransformChanged(int entry) override;
+    void TransformGone(int entry) override;
+    int WatchEntry(Transform* t);
+    bool WatchesChain(const ColliderProxy& p) const;
+    void Flag(ColliderProxy& p, int slot) {
+        if (p.flaggedListed) return;
+        p.flaggedListed = true;
+        flagged_.push_back(slot);
+    }
     void RefreshShape(ColliderProxy& p, bool keepLeaf);
     void UpdateShape(ColliderProxy& p);
     void TranslateShape(ColliderProxy& p);
@@ -164,10 +199,18 @@ private:
     void CreateMesh(ColliderProxy& p);
     void File(ColliderProxy& p);
     void Unfile(ColliderProxy& p);
-    template <class F> void Query(const physics_detail::CellRange& r, uint32_t mask, F&& f) {
+    template <class F>
+    void Query(const physics_detail::CellRange& r, uint32_t mask, F&& f) {
         for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1) grids_[std::countr_zero(bits)].Query(r, f);
     }
-    template <class F> float RayCastGrids(const Vector3& o, const Vector3& d, float maxT, uint32_t mask, F&& f) {
+    template <class F>
+    void QueryEntered(const physics_detail::CellRange& r, const physics_detail::CellRange& before, uint32_t mask,
+                      F&& f) {
+        for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1)
+            grids_[std::countr_zero(bits)].QueryEntered(r, before, f);
+    }
+    template <class F>
+    float RayCastGrids(const Vector3& o, const Vector3& d, float maxT, uint32_t mask, F&& f) {
         for (uint32_t bits = mask & occupied_; bits; bits &= bits - 1)
             maxT = grids_[std::countr_zero(bits)].RayCast(o, d, maxT, f);
         return maxT;
@@ -191,7 +234,7 @@ private:
     void UpdatePairs();
     bool PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const;
     bool ShapesOverlap(const physics_detail::WorldShape& a, const physics_detail::WorldShape& b, float& margin);
-    bool TestPair(Pair& e, const ColliderProxy& A, const ColliderProxy& B);
+    bool TestPair(Pair& e, ColliderProxy& A, ColliderProxy& B);
     // Stay reports come every step for every overlap, so their listeners are looked up again only
     // every few steps; the rarer reports look every step.
     static constexpr uint64_t kStayRecheck = 8;
@@ -200,6 +243,29 @@ private:
         return ((fresh ? p.listen : ListenMask(p)) & kind) != 0;
     }
     void RemovePair(size_t index);
+    void AddPair(const Pair& pair);
+    void Activate(size_t index) { active_[index >> 6] |= uint64_t(1) << (index & 63); }
+    bool IsActive(size_t index) const { return (active_[index >> 6] >> (index & 63)) & 1u; }
+    PairLink& LinkA(const Pair& e) { return links_[e.placeA]; }
+    PairLink& LinkB(const Pair& e) { return links_[e.placeB]; }
+    uint32_t AppendLink(uint32_t slot, const PairLink& link);
+    void RemoveLink(uint32_t slot, uint32_t place);
+    uint32_t NewChunk();
+    template <class F>
+    void ForLinks(int slot, F&& f) {
+        const LinkList& l = pairsOf_[static_cast<size_t>(slot)];
+        for (uint32_t c = l.head; c != kNoChunk; c = chunkNext_[c]) {
+            uint32_t n = c == l.tail ? (l.count - 1) % kChunk + 1 : kChunk;
+            for (uint32_t k = 0; k < n; ++k) f(links_[c * kChunk + k]);
+        }
+    }
+    void ActivatePairsOf(int slot);
+    void ScanDue(int slot);
+    void ActivateStays();
+    void SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double room);
+    void SetTouching(Pair& e, bool touching);
+    void Touch(uint32_t slot, uint32_t epoch, int delta);
+    bool UpdatePair(size_t index);
     void QueueReport(uint32_t receiver, uint32_t other, ReportKind kind, int contact = -1);
     uint8_t ListenMask(ColliderProxy& p);
     void CollectCollisions();
@@ -209,20 +275,34 @@ private:
 
     Scene& scene_;
     std::unique_ptr<physics_detail::PhysicsBackend> backend_;
-    physics_detail::SpatialGrid grids_[32];   // one per layer
-    uint32_t occupied_ = 0;                   // layers whose grids hold colliders
+    physics_detail::SpatialGrid grids_[32];  // one per layer
+    uint32_t occupied_ = 0;                  // layers whose grids hold colliders
     std::vector<ColliderProxy> colliders_;
     std::vector<int> freeColliders_;
     std::vector<BodyProxy> bodies_;
     std::vector<int> freeBodies_;
     std::vector<JointProxy> joints_;
     std::vector<int> freeJoints_;
-    std::vector<int> dynamicOrder_;   // dynamic bodies, parents before children
+    std::vector<int> dynamicOrder_;  // dynamic bodies, parents before children
     bool dynamicOrderDirty_ = true;
-    std::vector<int> queryList_;      // colliders that need a pair search this step
-    std::vector<int> attachList_;     // colliders whose body must be looked up again
+    std::vector<int> queryList_;   // colliders that need a pair search this step
+    std::vector<int> attachList_;  // colliders whose body must be looked up again
     std::vector<Pair> pairs_;
     physics_detail::PairIndex pairIndex_;
+    // Each collider's links sit in chunks of one pool, so the links of all colliders together
+    // take no more room than the pairs, and a crowd moving from one collider to another does not
+    // allocate.
+    static constexpr uint32_t kChunk = 16, kNoChunk = ~uint32_t(0);
+    struct LinkList {
+        uint32_t head = kNoChunk, tail = kNoChunk, count = 0;
+    };
+    std::vector<LinkList> pairsOf_;  // by collider slot: its pairs
+    std::vector<PairLink> links_;
+    std::vector<uint32_t> chunkNext_, chunkPrev_, freeChunks_;
+    std::vector<uint64_t> active_;   // by pair: looked at in this step's pass
+    std::vector<uint32_t> dueList_;  // the same as a list, for one pass
+    std::vector<int> dueScan_;       // colliders whose travel reached a due mark
+    std::vector<int> touchers_;      // colliders that overlap something
     std::vector<Report> reports_;
     std::vector<Report> delivering_;
     std::vector<physics_detail::ContactPoint> contacts_;
@@ -233,7 +313,21 @@ private:
     std::vector<int> found_;
     uint32_t layerRows_[32] = {};
     uint64_t settingsVersion_ = 0;
-    uint64_t transformChanges_ = 0, syncedChanges_ = ~uint64_t(0);
+    // A watched transform and the colliders that hang from it.
+    struct WatchedTransform {
+        Transform* transform = nullptr;
+        std::vector<int> colliders;
+        bool dirty = false;
+    };
+    std::vector<WatchedTransform> watches_;
+    std::vector<int> freeWatches_;
+    std::vector<int> dirtyWatches_;
+    std::vector<int> syncing_;
+    std::vector<int> flagged_;  // colliders with step flags to clear
+    // Added since the last step: a query reads their size too, which may be set just after the
+    // component is added; the others' sizes are read once per step.
+    std::vector<int> newColliders_;
+    uint64_t syncRound_ = 0, poseSyncs_ = 0;
     uint64_t step_ = 0;
     size_t liveColliders_ = 0;
     int dynamicCount_ = 0;

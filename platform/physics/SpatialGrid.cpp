@@ -20,7 +20,7 @@ SpatialGrid::Cell* SpatialGrid::Find(int x, int z) {
     if (keys_.empty()) return nullptr;
     uint64_t key = Key(x, z);
     for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-        if (index_[i] < 0) return nullptr;   // every key is a valid cell, so emptiness lives in index_
+        if (index_[i] < 0) return nullptr;  // every key is a valid cell, so emptiness lives in index_
         if (keys_[i] == key) return &cells_[static_cast<size_t>(index_[i])];
     }
 }
@@ -58,6 +58,19 @@ SpatialGrid::Cell& SpatialGrid::Get(int x, int z) {
     return cells_.back();
 }
 
+// Crowds form late in a battle (at a road's head, where the fallen start again), so the room for
+// them is made as colliders are filed: a cell crowded enough to need the heap holds more than
+// half its inline room, which bounds how many can be crowded at once.
+void SpatialGrid::MakeSpares(size_t atLeast) {
+    using List = SmallList<Entry, kCellInline>;
+    size_t want = std::min(std::max<size_t>(atLeast, 8), List::kKeptSpares);
+    if (spares_.capacity() < List::kKeptSpares) spares_.reserve(List::kKeptSpares);
+    while (spares_.size() < want) {
+        spares_.emplace_back();
+        spares_.back().reserve(8 * kCellInline);
+    }
+}
+
 void SpatialGrid::RemoveFrom(int x, int z, uint32_t item) {
     Cell* c = Find(x, z);
     if (!c) return;
@@ -65,7 +78,9 @@ void SpatialGrid::RemoveFrom(int x, int z, uint32_t item) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] == item) {
             list[i] = list.back();
-            list.pop_back();
+            bool spilled = list.spilled();
+            list.pop_back(spares_);
+            if (spilled && !list.spilled()) --crowded_;
             return;
         }
 }
@@ -73,6 +88,7 @@ void SpatialGrid::RemoveFrom(int x, int z, uint32_t item) {
 void SpatialGrid::Insert(uint32_t item, const CellRange& r) {
     if (item >= stamps_.size()) stamps_.resize(item + 1, 0);
     ++count_;
+    if (count_ % 64 == 0) MakeSpares(count_ / 4 - std::min(count_ / 4, crowded_));
     if (IsLarge(r)) {
         large_.push_back(item);
         return;

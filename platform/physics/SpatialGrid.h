@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/SmallList.h"
-
 #include "platform/physics/ShapeGeometry.h"
+#include "platform/physics/SmallList.h"
 
 namespace platform::physics_detail {
 
@@ -36,10 +35,15 @@ public:
     bool empty() const { return count_ == 0; }
 
     // Calls f(item) once for every item filed under the range (and every large item).
-    template <class F> void Query(const CellRange& r, F&& f);
+    template <class F>
+    void Query(const CellRange& r, F&& f);
+    // The same for the cells of `r` outside `before` (and every large item).
+    template <class F>
+    void QueryEntered(const CellRange& r, const CellRange& before, F&& f);
     // Walks the cells the segment o + d * t, 0 <= t <= maxT, crosses, nearest first; f(item, maxT)
     // returns the new reach (smaller after a hit). Returns the final reach.
-    template <class F> float RayCast(const Vector3& o, const Vector3& d, float maxT, F&& f);
+    template <class F>
+    float RayCast(const Vector3& o, const Vector3& d, float maxT, F&& f);
 
 private:
     using Entry = uint32_t;
@@ -52,7 +56,15 @@ private:
     Cell* Find(int x, int z);
     Cell& Get(int x, int z);
     void Grow();
-    void AddTo(int x, int z, Entry e) { Get(x, z).entries.push_back(e); }
+    void AddTo(int x, int z, Entry e) {
+        SmallList<Entry, kCellInline>& list = Get(x, z).entries;
+        if (list.full()) {
+            if (spares_.empty()) MakeSpares(2 * crowded_);
+            ++crowded_;
+        }
+        list.push_back(e, spares_);
+    }
+    void MakeSpares(size_t atLeast);
     void RemoveFrom(int x, int z, uint32_t item);
     void NextStamp();
     bool Fresh(uint32_t item) {
@@ -60,24 +72,28 @@ private:
         stamps_[item] = stamp_;
         return true;
     }
-    template <class F> void VisitCell(Cell* c, F&& f) {
+    template <class F>
+    void VisitCell(Cell* c, F&& f) {
         if (!c) return;
         for (Entry e : c->entries)
             if (Fresh(e)) f(e);
     }
 
-    std::vector<uint64_t> keys_;   // open addressing: cell key -> index into cells_
+    std::vector<uint64_t> keys_;  // open addressing: cell key -> index into cells_
     std::vector<int> index_;
     size_t mask_ = 0;
     std::vector<Cell> cells_;
     std::vector<Entry> large_;
-    std::vector<uint32_t> stamps_;   // by item: the query that last saw it
+    SmallList<Entry, kCellInline>::Spares spares_;
+    size_t crowded_ = 0;            // cells whose entries are on the heap
+    std::vector<uint32_t> stamps_;  // by item: the query that last saw it
     uint32_t stamp_ = 0;
     size_t count_ = 0;
-    CellRange extent_;   // every cell ever used lies inside
+    CellRange extent_;  // every cell ever used lies inside
 };
 
-template <class F> void SpatialGrid::Query(const CellRange& r, F&& f) {
+template <class F>
+void SpatialGrid::Query(const CellRange& r, F&& f) {
     NextStamp();
     for (Entry e : large_)
         if (Fresh(e)) f(e);
@@ -90,7 +106,24 @@ template <class F> void SpatialGrid::Query(const CellRange& r, F&& f) {
         for (int z = r.z0; z <= r.z1; ++z) VisitCell(Find(x, z), f);
 }
 
-template <class F> float SpatialGrid::RayCast(const Vector3& o, const Vector3& d, float maxT, F&& f) {
+template <class F>
+void SpatialGrid::QueryEntered(const CellRange& r, const CellRange& before, F&& f) {
+    if (IsLarge(r)) {
+        Query(r, f);
+        return;
+    }
+    NextStamp();
+    for (Entry e : large_)
+        if (Fresh(e)) f(e);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        bool columnBefore = x >= before.x0 && x <= before.x1;
+        for (int z = r.z0; z <= r.z1; ++z)
+            if (!columnBefore || z < before.z0 || z > before.z1) VisitCell(Find(x, z), f);
+    }
+}
+
+template <class F>
+float SpatialGrid::RayCast(const Vector3& o, const Vector3& d, float maxT, F&& f) {
     NextStamp();
     for (Entry e : large_)
         if (Fresh(e)) maxT = f(e, maxT);

@@ -28,6 +28,7 @@ CoroutineId CoroutineScheduler::Start(Component& owner, Coroutine routine) {
         std::make_unique<Entry>(Entry{nextId_++, Ref<Component>(&owner), owner.gameObject(), h, Time::frameCount()});
     Entry* e = entry.get();
     const CoroutineId id{e->id};
+    ++owner.scheduled_;
     entries_.push_back(std::move(entry));
     // The body runs at once, up to its first wait; one that never waits is gone after Compact.
     if (!Step(*e)) Destroy(*e);
@@ -60,6 +61,7 @@ bool CoroutineScheduler::Step(Entry& e) {
 
 void CoroutineScheduler::Destroy(Entry& e) {
     if (!e.root) return;
+    if (Component* owner = e.owner.get()) --owner->scheduled_;
     // Each nested frame is destroyed on its own: a parent does not own the child it awaits.
     std::vector<Coroutine::Handle> chain;
     for (Coroutine::Handle h = e.root; h;) {
@@ -139,15 +141,24 @@ size_t CoroutineScheduler::running() const {
 }
 
 void InvokeScheduler::Schedule(Component& target, std::string method, float dueTime) {
+    ++target.scheduled_;
     entries_.push_back({Ref<Component>(&target), std::move(method), dueTime, nextSequence_++});
 }
 
 void InvokeScheduler::Cancel(const Component& target) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.target.get() == &target; });
+    auto n = std::erase_if(entries_, [&](const Entry& e) { return e.target.get() == &target; });
+    const_cast<Component&>(target).scheduled_ -= static_cast<int>(n);
 }
 
 void InvokeScheduler::Cancel(const Component& target, std::string_view method) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.target.get() == &target && e.method == method; });
+    auto n = std::erase_if(entries_, [&](const Entry& e) { return e.target.get() == &target && e.method == method; });
+    const_cast<Component&>(target).scheduled_ -= static_cast<int>(n);
+}
+
+void InvokeScheduler::Clear() {
+    for (const Entry& e : entries_)
+        if (Component* c = e.target.get()) --c->scheduled_;
+    entries_.clear();
 }
 
 bool InvokeScheduler::Pending(const Component& target, std::string_view method) const {
@@ -160,6 +171,7 @@ void InvokeScheduler::RunDue() {
     due_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->due <= now) {
+            if (Component* c = it->target.get()) --c->scheduled_;
             due_.push_back(std::move(*it));
             it = entries_.erase(it);
         } else {

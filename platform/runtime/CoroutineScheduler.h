@@ -58,7 +58,7 @@ public:
     void Cancel(const Component& target);
     void Cancel(const Component& target, std::string_view method);
     bool Pending(const Component& target, std::string_view method) const;
-    void Clear() { entries_.clear(); }
+    void Clear();
     // Frame step 5: calls every step due by now, in due order.
     void RunDue();
 

@@ -24,12 +24,17 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroyed_) return;
+    Scene* s = gameObject_->scene();
     if (value && !enabledNotified_) {
         enabledNotified_ = true;
-        if (Scene* s = gameObject_->scene()) s->QueueStart(this);
+        if (s) {
+            s->EnlistAll(this);
+            s->QueueStart(this);
+        }
         OnEnable();
     } else if (!value && enabledNotified_) {
         enabledNotified_ = false;
+        if (s) s->DelistAll(this);
         OnDisable();
     }
 }

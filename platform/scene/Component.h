@@ -75,6 +75,8 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class CoroutineScheduler;
+    friend class InvokeScheduler;
     friend bool RunsBefore(const Component*, const Component*);
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -85,6 +87,13 @@ private:
     bool destroyed_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered, OnDisable owed
     bool queuedForStart_ = false;
+    bool listed_ = false;  // seen by the per-frame lists; enabling it lists it from then on
+    // Where the scene keeps it, so leaving a list costs the same however long the list is.
+    int runSlot_[3] = {-1, -1, -1};  // fixed, update, late
+    int pendingSlot_ = -1, startSlot_ = -1;
+    // Pending scheduled steps and timed sequences, so a component with none is dropped without
+    // looking through the scene's schedules.
+    int scheduled_ = 0;
 };
 
 }  // namespace platform

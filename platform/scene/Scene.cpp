@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/content/Reflection.h"
 #include "platform/runtime/CoroutineScheduler.h"
@@ -44,7 +45,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
     } else {
-        roots_.push_back(raw->transform_);
+        AttachRoot(raw->transform_);
     }
     raw->activeInHierarchy_ = !templateStore_ && (!parent || parent->gameObject()->activeInHierarchy());
     return raw;
@@ -54,7 +55,7 @@ GameObject* Scene::Find(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    for (Transform* r : roots_) {
+    for (Transform* r : roots()) {
         if (r->gameObject()->destroyed() || r->gameObject()->name() != rootName) continue;
         if (slash == std::string_view::npos) return r->gameObject();
         if (Transform* t = r->Find(path.substr(slash + 1))) return t->gameObject();
@@ -83,6 +84,7 @@ std::vector<Component*> Scene::FindObjectsOfType(const TypeInfo& type, bool incl
 void Scene::Register(Component* c) {
     c->sequence_ = nextSequence_++;
     if (templateStore_) return;
+    c->pendingSlot_ = static_cast<int>(pending_.size());
     pending_.push_back(c);
     if (suspended_ > 0) {
         awaitingWake_.push_back(c);
@@ -118,6 +120,7 @@ void Scene::ActivateComponents(std::vector<Component*>& list) {
         if (!ref || c->destroyed_ || !c->gameObject()->activeInHierarchy()) continue;
         if (c->enabled_ && !c->enabledNotified_) {
             c->enabledNotified_ = true;
+            EnlistAll(c);
             QueueStart(c);
             c->OnEnable();
         }
@@ -165,33 +168,141 @@ void Scene::OnActiveChanged(GameObject& root) {
     ReleaseScratch();
 }
 
+bool Scene::HasScheduled(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (c->scheduled_ > 0) return true;
+    return false;
+}
+
 void Scene::Deactivate(GameObject& go) {
-    coroutines_->StopAllOf(go);
+    if (HasScheduled(go)) coroutines_->StopAllOf(go);
     for (size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         if (c->enabledNotified_) {
             c->enabledNotified_ = false;
+            DelistAll(c);
             c->OnDisable();
         }
     }
 }
 
+// Components registered since the last step join the lists from now on; those not active and
+// enabled join when they are.
 void Scene::MergePending() {
     if (pending_.empty()) return;
-    std::vector<Component*> added;
-    added.swap(pending_);
-    auto insert = [](std::vector<Component*>& list, Component* c) {
-        list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
-    };
     const TypeInfo* transformType = &TypeOf<Transform>();
-    for (Component* c : added) {
-        if (c->destroyed_ || c->typeInfo() == transformType) continue;
-        const TypeInfo* t = c->typeInfo();
-        if (!t) continue;
-        if (t->hasFixedUpdate) insert(fixedList_.items, c);
-        if (t->hasUpdate) insert(updateList_.items, c);
-        if (t->hasLateUpdate) insert(lateList_.items, c);
+    for (Component* c : pending_) {
+        if (!c) continue;
+        c->pendingSlot_ = -1;
+        if (c->destroyed_ || c->typeInfo() == transformType || !c->typeInfo()) continue;
+        c->listed_ = true;
+        CountListed(c, 1);
+        if (c->enabledNotified_) EnlistAll(c);
     }
+    pending_.clear();
+    // Room for every component that could ever be listed, so enabling and disabling them (a pool
+    // of bullets) never allocates.
+    for (UpdateList* l : {&fixedList_, &updateList_, &lateList_})
+        if (l->items.capacity() < l->listed)
+            for (std::vector<Component*>* v : {&l->items, &l->incoming, &l->late, &l->merged})
+                v->reserve(2 * l->listed);
+}
+
+namespace {
+constexpr int kLateSlot = -2;
+constexpr int kIncomingBase = -3;  // slots at and below it are places in `incoming`
+int OrderOf(const Component* c) { return c->typeInfo() ? c->typeInfo()->order : 0; }
+}  // namespace
+
+// Unloading empties the lists before it destroys their components, so the count never goes below 0.
+void Scene::CountListed(Component* c, int delta) {
+    const TypeInfo* t = c->typeInfo();
+    auto count = [delta](UpdateList& l) {
+        if (delta > 0)
+            ++l.listed;
+        else if (l.listed > 0)
+            --l.listed;
+    };
+    if (t->hasFixedUpdate) count(fixedList_);
+    if (t->hasUpdate) count(updateList_);
+    if (t->hasLateUpdate) count(lateList_);
+}
+
+void Scene::EnlistAll(Component* c) {
+    const TypeInfo* t = c->typeInfo();
+    if (!c->listed_ || !t) return;
+    if (t->hasFixedUpdate) Enlist(fixedList_, c);
+    if (t->hasUpdate) Enlist(updateList_, c);
+    if (t->hasLateUpdate) Enlist(lateList_, c);
+}
+
+void Scene::DelistAll(Component* c) {
+    Delist(fixedList_, c);
+    Delist(updateList_, c);
+    Delist(lateList_, c);
+}
+
+// One enabled while its list runs is called in this run if its turn is still to come, as it was
+// when the lists held every component.
+void Scene::Enlist(UpdateList& l, Component* c) {
+    int& slot = c->runSlot_[l.which];
+    if (slot != -1) return;
+    if (l.running) {
+        int order = OrderOf(c);
+        bool ahead = order != l.cursorOrder ? order > l.cursorOrder : c->sequence_ > l.cursorSequence;
+        if (ahead) {
+            auto at =
+                std::upper_bound(l.late.begin() + static_cast<std::ptrdiff_t>(l.lateNext), l.late.end(), c, RunsBefore);
+            l.late.insert(at, c);
+            slot = kLateSlot;
+            return;
+        }
+    }
+    slot = kIncomingBase - static_cast<int>(l.incoming.size());
+    l.incoming.push_back(c);
+}
+
+void Scene::Delist(UpdateList& l, Component* c) {
+    int& slot = c->runSlot_[l.which];
+    if (slot >= 0) {
+        size_t i = static_cast<size_t>(slot);
+        if (i < l.items.size() && l.items[i] == c) {
+            l.items[i] = nullptr;
+            ++l.holes;
+        }
+    } else if (slot == kLateSlot) {
+        auto it = std::lower_bound(l.late.begin(), l.late.end(), c, RunsBefore);
+        if (it != l.late.end() && *it == c) {
+            if (static_cast<size_t>(it - l.late.begin()) < l.lateNext) --l.lateNext;
+            l.late.erase(it);
+        }
+    } else if (slot <= kIncomingBase) {
+        size_t i = static_cast<size_t>(kIncomingBase - slot);
+        if (i < l.incoming.size() && l.incoming[i] == c) l.incoming[i] = nullptr;
+    }
+    slot = -1;
+}
+
+// Puts the newly enabled in their places and closes the holes, in one pass over the list.
+void Scene::Arrange(UpdateList& l) {
+    std::erase(l.incoming, nullptr);
+    std::sort(l.incoming.begin(), l.incoming.end(), RunsBefore);
+    l.merged.clear();
+    l.merged.reserve(l.items.size() - l.holes + l.incoming.size());
+    size_t j = 0;
+    auto place = [&](Component* c) {
+        c->runSlot_[l.which] = static_cast<int>(l.merged.size());
+        l.merged.push_back(c);
+    };
+    for (Component* c : l.items) {
+        if (!c) continue;
+        while (j < l.incoming.size() && RunsBefore(l.incoming[j], c)) place(l.incoming[j++]);
+        place(c);
+    }
+    while (j < l.incoming.size()) place(l.incoming[j++]);
+    l.items.swap(l.merged);
+    l.incoming.clear();
+    l.holes = 0;
 }
 
 // A component waits for Start from its first OnEnable; one disabled again before its turn is
@@ -199,6 +310,7 @@ void Scene::MergePending() {
 void Scene::QueueStart(Component* c) {
     if (c->started_ || c->queuedForStart_ || templateStore_ || c->typeInfo() == &TypeOf<Transform>()) return;
     c->queuedForStart_ = true;
+    c->startSlot_ = static_cast<int>(startQueue_.size());
     startQueue_.push_back(c);
 }
 
@@ -206,8 +318,11 @@ void Scene::RunStarts() {
     MergePending();
     if (startQueue_.empty()) return;
     startBatch_.swap(startQueue_);
+    std::erase(startBatch_, nullptr);
+    for (Component* c : startBatch_) c->startSlot_ = -1;
     std::sort(startBatch_.begin(), startBatch_.end(), RunsBefore);
     for (Component* c : startBatch_) {
+        if (!c) continue;
         c->queuedForStart_ = false;
         // Destruction is deferred to the end of the frame, so the pointer is still good here.
         if (c->destroyed_ || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
@@ -217,30 +332,55 @@ void Scene::RunStarts() {
     startBatch_.clear();
 }
 
-namespace {
+// Walks the list and, beside it, those enabled during the walk whose turn is still to come.
 template <class F>
-void RunList(std::vector<Component*>& items, F&& call) {
-    size_t n = items.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = items[i];
-        if (c && c->started() && c->isActiveAndEnabled()) call(c);
+void Scene::RunList(UpdateList& l, F&& call) {
+    if (!l.incoming.empty() || l.holes > 0) Arrange(l);
+    l.running = true;
+    l.cursorOrder = std::numeric_limits<int>::min();
+    l.cursorSequence = 0;
+    l.lateNext = 0;
+    size_t i = 0;
+    for (;;) {
+        while (i < l.items.size() && !l.items[i]) ++i;
+        Component* a = i < l.items.size() ? l.items[i] : nullptr;
+        Component* b = l.lateNext < l.late.size() ? l.late[l.lateNext] : nullptr;
+        Component* c = nullptr;
+        if (b && (!a || RunsBefore(b, a))) {
+            c = b;
+            ++l.lateNext;
+        } else if (a) {
+            c = a;
+            ++i;
+        } else {
+            break;
+        }
+        l.cursorOrder = OrderOf(c);
+        l.cursorSequence = c->sequence_;
+        if (c->started() && c->isActiveAndEnabled()) call(c);
     }
+    l.running = false;
+    for (Component* c : l.late) {
+        c->runSlot_[l.which] = kIncomingBase - static_cast<int>(l.incoming.size());
+        l.incoming.push_back(c);
+    }
+    l.late.clear();
+    l.lateNext = 0;
 }
-}  // namespace
 
 void Scene::RunFixedUpdate() {
     MergePending();
-    RunList(fixedList_.items, [](Component* c) { c->FixedUpdate(); });
+    RunList(fixedList_, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
     MergePending();
-    RunList(updateList_.items, [](Component* c) { c->Update(); });
+    RunList(updateList_, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunLateUpdate() {
     MergePending();
-    RunList(lateList_.items, [](Component* c) { c->LateUpdate(); });
+    RunList(lateList_, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::RunScheduled() {
@@ -372,17 +512,30 @@ void Scene::RunEndOfFrame() {
     }
 }
 
+// O(1) for each list the component is on, so destroying k objects costs O(k) however many
+// the scene holds.
 void Scene::Unlist(Component* c) {
-    auto drop = [c](std::vector<Component*>& v) { std::erase(v, c); };
-    drop(pending_);
-    drop(awaitingWake_);
-    drop(startQueue_);
-    const TypeInfo* t = c->typeInfo();
-    if (t && t->hasFixedUpdate) drop(fixedList_.items);
-    if (t && t->hasUpdate) drop(updateList_.items);
-    if (t && t->hasLateUpdate) drop(lateList_.items);
-    coroutines_->StopAll(*c);
-    invokes_->Cancel(*c);
+    auto drop = [c](std::vector<Component*>& v, int& slot) {
+        if (slot >= 0 && static_cast<size_t>(slot) < v.size() && v[static_cast<size_t>(slot)] == c)
+            v[static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
+    };
+    drop(pending_, c->pendingSlot_);
+    if (c->queuedForStart_) {
+        drop(startQueue_, c->startSlot_);
+        std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
+    }
+    // Only a suspended load fills this one.
+    if (!awaitingWake_.empty()) std::erase(awaitingWake_, c);
+    DelistAll(c);
+    if (c->listed_) {
+        c->listed_ = false;
+        CountListed(c, -1);
+    }
+    if (c->scheduled_ > 0) {
+        coroutines_->StopAll(*c);
+        invokes_->Cancel(*c);
+    }
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -406,6 +559,7 @@ void Scene::DestroyNow(GameObject* go) {
         for (auto& c : g->components_) {
             if (c->enabledNotified_) {
                 c->enabledNotified_ = false;
+                DelistAll(c.get());
                 c->OnDisable();
             }
         }
@@ -414,7 +568,7 @@ void Scene::DestroyNow(GameObject* go) {
         for (auto& c : g->components_)
             if (c->awoken_) c->OnDestroy();
     for (GameObject* g : tree) {
-        coroutines_->StopAllOf(*g);
+        if (HasScheduled(*g)) coroutines_->StopAllOf(*g);
         for (auto& c : g->components_) Unlist(c.get());
     }
     Transform* t = go->transform_;
@@ -435,10 +589,34 @@ void Scene::ReleaseObject(GameObject* go) {
     objects_.pop_back();
 }
 
-void Scene::AttachRoot(Transform* t) { roots_.push_back(t); }
-void Scene::DetachRoot(Transform* t) { std::erase(roots_, t); }
+void Scene::AttachRoot(Transform* t) {
+    t->rootSlot_ = static_cast<int>(roots_.size());
+    roots_.push_back(t);
+}
+
+// Leaves a hole that the next read of the roots closes, so the order of the rest is kept.
+void Scene::DetachRoot(Transform* t) {
+    size_t slot = static_cast<size_t>(t->rootSlot_);
+    t->rootSlot_ = -1;
+    if (slot < roots_.size() && roots_[slot] == t) {
+        roots_[slot] = nullptr;
+        ++rootHoles_;
+    }
+}
+
+void Scene::CompactRoots() const {
+    size_t n = 0;
+    for (Transform* t : roots_)
+        if (t) {
+            t->rootSlot_ = static_cast<int>(n);
+            roots_[n++] = t;
+        }
+    roots_.resize(n);
+    rootHoles_ = 0;
+}
 
 void Scene::Clear() {
+    CompactRoots();
     std::vector<Transform*> roots;
     roots.swap(roots_);
     for (Transform* r : roots) Destroy(r->gameObject());
@@ -451,6 +629,7 @@ void Scene::Clear() {
     invokes_->Clear();
     objects_.clear();
     roots_.clear();
+    rootHoles_ = 0;
     ClearLists();
 }
 
@@ -458,9 +637,13 @@ void Scene::ClearLists() {
     pending_.clear();
     awaitingWake_.clear();
     startQueue_.clear();
-    fixedList_.items.clear();
-    updateList_.items.clear();
-    lateList_.items.clear();
+    for (UpdateList* l : {&fixedList_, &updateList_, &lateList_}) {
+        l->items.clear();
+        l->incoming.clear();
+        l->late.clear();
+        l->holes = l->lateNext = 0;
+        l->listed = 0;
+    }
 }
 
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,

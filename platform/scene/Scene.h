@@ -55,7 +55,10 @@ public:
     static void SetActive(Scene* s);
 
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
-    const std::vector<Transform*>& roots() const { return roots_; }
+    const std::vector<Transform*>& roots() const {
+        if (rootHoles_ > 0) CompactRoots();
+        return roots_;
+    }
     // "/Root/Child" from the scene root.
     GameObject* Find(std::string_view absolutePath) const;
 
@@ -115,10 +118,31 @@ private:
     Scratch& AcquireScratch();
     void ReleaseScratch();
 
+    // The components one per-frame step calls: only those active and enabled, in execution
+    // order. Enabling and disabling costs O(1); the list is put in order again before it runs.
     struct UpdateList {
-        std::vector<Component*> items;
-        bool dirty = false;
+        explicit UpdateList(int w) : which(w) {}
+        int which = 0;                     // index into Component::runSlot_
+        std::vector<Component*> items;     // in order; null where one has left since
+        std::vector<Component*> incoming;  // enabled since the last run, in no order
+        std::vector<Component*> late;      // enabled during the run behind the cursor, in order
+        std::vector<Component*> merged;    // scratch for putting the list in order
+        size_t holes = 0, lateNext = 0;
+        size_t listed = 0;  // components of the scene with this hook
+        bool running = false;
+        int cursorOrder = 0;
+        uint64_t cursorSequence = 0;
     };
+    void Enlist(UpdateList& list, Component* c);
+    void Delist(UpdateList& list, Component* c);
+    void Arrange(UpdateList& list);
+    template <class F>
+    void RunList(UpdateList& list, F&& call);
+    void EnlistAll(Component* c);
+    void CountListed(Component* c, int delta);
+    void DelistAll(Component* c);
+    void CompactRoots() const;
+    static bool HasScheduled(const GameObject& go);
 
     void Register(Component* c);
     void QueueStart(Component* c);
@@ -144,12 +168,13 @@ private:
     bool templateStore_ = false;
     int suspended_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Transform*> roots_;
+    mutable std::vector<Transform*> roots_;  // null where a root has left, until the next read
+    mutable size_t rootHoles_ = 0;
     std::vector<Component*> pending_;       // registered this frame, listed at the next step
     std::vector<Component*> awaitingWake_;  // added while the lifecycle was suspended
     std::vector<Component*> startQueue_;    // enabled, waiting for Start
     std::vector<Component*> startBatch_;
-    UpdateList fixedList_, updateList_, lateList_;
+    UpdateList fixedList_{0}, updateList_{1}, lateList_{2};
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<CoroutineScheduler> coroutines_;
@@ -164,7 +189,7 @@ private:
 
 template <class F>
 void Scene::ForEachObject(bool includeInactive, F&& f) const {
-    for (Transform* root : roots_) {
+    for (Transform* root : roots()) {
         bool stop = false;
         auto visit = [&](auto&& self, GameObject& go) -> void {
             if (stop || go.destroyed() || (!includeInactive && !go.activeInHierarchy())) return;

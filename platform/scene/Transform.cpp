@@ -133,10 +133,14 @@ bool Transform::IsChildOf(const Transform* p) const {
     return false;
 }
 
+Transform::~Transform() {
+    if (watcher_) watcher_->TransformGone(watchEntry_);
+}
+
 void Transform::Reflect(TypeBuilder<Transform>& r) {
-    r.Field("localPosition", &Transform::localPosition_)
-        .Field("localRotation", &Transform::localRotation_)
-        .Field("localScale", &Transform::localScale_);
+    r.Field("localPosition", &Transform::localPosition_, &Transform::WriteLocalPosition)
+        .Field("localRotation", &Transform::localRotation_, &Transform::WriteLocalRotation)
+        .Field("localScale", &Transform::localScale_, &Transform::WriteLocalScale);
 }
 
 }  // namespace platform

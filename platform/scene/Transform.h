@@ -71,20 +71,37 @@ public:
 
     static void Reflect(TypeBuilder<Transform>& r);
 
-    // The physics world watches the transforms its colliders hang from: any change of a watched
-    // transform bumps the world's counter, so a ray cast knows whether colliders need syncing.
-    void Watch(uint64_t* changeCounter) {
-        watchCounter_ = changeCounter;
-        ++watchers_;
+    // The physics world watches the transforms its colliders hang from: a change of a watched
+    // transform tells it which entry of its own changed, so it brings just those colliders in
+    // line, and a ray cast sees every transform as it is at the moment of the cast.
+    class Watcher {
+    public:
+        virtual void TransformChanged(int entry) = 0;
+        virtual void TransformGone(int entry) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    void Watch(Watcher* watcher, int entry) {
+        watcher_ = watcher;
+        watchEntry_ = entry;
     }
     void Unwatch() {
-        if (watchers_ > 0 && --watchers_ == 0) watchCounter_ = nullptr;
+        watcher_ = nullptr;
+        watchEntry_ = -1;
     }
+    Watcher* watcher() const { return watcher_; }
+    int watchEntry() const { return watchEntry_; }
+    ~Transform() override;
 
 private:
     void Touched() {
-        if (watchCounter_) ++*watchCounter_;
+        if (watcher_) watcher_->TransformChanged(watchEntry_);
     }
+    // Reflected writes go through the setters, so a watched transform never changes unseen.
+    void WriteLocalPosition(Vector3 p) { SetLocalPosition(p); }
+    void WriteLocalRotation(Quaternion q) { SetLocalRotation(q); }
+    void WriteLocalScale(Vector3 s) { SetLocalScale(s); }
     friend class GameObject;
     friend class Scene;
     Vector3 localPosition_;
@@ -92,8 +109,9 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    uint64_t* watchCounter_ = nullptr;
-    uint32_t watchers_ = 0;
+    Watcher* watcher_ = nullptr;
+    int watchEntry_ = -1;
+    int rootSlot_ = -1;  // place among the scene's roots
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "platform/content/Reflection.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Ray.h"
 
@@ -12,7 +13,7 @@ struct RayCase {
     Vector3 origin, direction;
     float maxDistance;
     int mask;
-    const char* expected;   // null: no hit
+    const char* expected;  // null: no hit
     float distance;
     Vector3 normal;
 };
@@ -73,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"CapsuleCap", {10, 5, 0}, {-1, 0, 0}, 100, Physics::AllLayers, "Capsule", 8, {1, 0, 0}},
         RayCase{"StartingInsideSkipsThatVolume", {0, 0, 10}, {0, 0, 1}, 100, Physics::AllLayers, "Far", 9, {0, 0, -1}},
         RayCase{"StartingInsideAloneMisses", {0, 0, 10}, {0, 0, 1}, 100, 1, nullptr, 0, {}},
-        RayCase{"RotatedBoxFace", {-5, 0, -5}, {1, 0, -1}, 100, Physics::AllLayers, "Turned", 5 * kSqrt2 - 1,
+        RayCase{"RotatedBoxFace",
+                {-5, 0, -5},
+                {1, 0, -1},
+                100,
+                Physics::AllLayers,
+                "Turned",
+                5 * kSqrt2 - 1,
                 {-1 / kSqrt2, 0, 1 / kSqrt2}}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
 
@@ -88,18 +95,49 @@ TEST_F(QueryTest, RaysSeeTransformsAsTheyAreNow) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
     GameObject* parent = Spawn("Parent", {0, 0, 0});
     box->transform()->SetParent(parent->transform());
-    parent->transform()->SetPosition({0, 0, 2});   // moves the box to z = 7
+    parent->transform()->SetPosition({0, 0, 2});  // moves the box to z = 7
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-5f);
     scene.Destroy(box->gameObject());
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit)) << "destroyed leaves at once";
 }
 
+// Only the colliders under a changed transform are brought in line, however the change came: a
+// move after a step, a move of an ancestor that was put under another parent since, a move
+// written through the reflected field (as scripts and the inspector write it).
+TEST_F(QueryTest, RaysSeeEveryChangeOfTheTransformsAboveACollider) {
+    GameObject* holder = Spawn("Holder", {0, 0, 0});
+    GameObject* carrier = Spawn("Carrier", {0, 0, 0});
+    BoxCollider* box = SpawnBox("Box", {0, 0, 10});
+    box->transform()->SetParent(holder->transform());
+    SpawnBox("Other", {30, 0, 0});
+    Tick(3);
+    RaycastHit hit;
+    auto distance = [&] {
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 9.5f, 1e-5f);
+    uint64_t before = world().poseSyncCount();
+    box->transform()->SetPosition({0, 0, 6});
+    EXPECT_NEAR(distance(), 5.5f, 1e-5f);
+    EXPECT_EQ(world().poseSyncCount(), before + 1) << "only the moved collider is read again";
+    holder->transform()->SetParent(carrier->transform());
+    Tick();
+    carrier->transform()->SetPosition({0, 0, 3});
+    EXPECT_NEAR(distance(), 8.5f, 1e-5f) << "the new ancestor is watched";
+    const FieldInfo* field = TypeOf<Transform>().FindField("localPosition");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->setter);
+    Vector3 p{0, 0, 1};
+    field->setter(static_cast<Component*>(carrier->transform()), &p);
+    EXPECT_NEAR(distance(), 6.5f, 1e-5f);
+}
+
 TEST_F(QueryTest, ScaledCollidersAreHitAtTheirScaledSize) {
     BoxCollider* box = SpawnBox("Box", {0, 0, 10});
     box->transform()->SetLocalScale({4, 4, 4});
     SphereCollider* ball = SpawnSphere("Ball", {10, 0, 0}, 0.5f);
-    ball->transform()->SetLocalScale({1, 6, 2});   // a sphere takes the largest factor
+    ball->transform()->SetLocalScale({1, 6, 2});  // a sphere takes the largest factor
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
     EXPECT_NEAR(hit.distance, 8, 1e-5f);
@@ -122,7 +160,7 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingVolumesOfTheMask) {
 }
 
 TEST(ScreenPointToRayTest, CentreLooksForwardAndTheTopEdgeIsHalfTheFieldOfView) {
-    Quaternion look = Quaternion::Euler(0, 90, 0);   // facing +x
+    Quaternion look = Quaternion::Euler(0, 90, 0);  // facing +x
     Ray centre = ScreenPointToRay({1, 2, 3}, look, 60, {1920, 1080}, {960, 540}, 0);
     EXPECT_NEAR((centre.direction - Vector3{1, 0, 0}).magnitude(), 0, 1e-5f);
     EXPECT_NEAR((centre.origin - Vector3{1, 2, 3}).magnitude(), 0, 1e-5f);

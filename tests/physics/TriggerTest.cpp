@@ -14,7 +14,7 @@ TEST_F(TriggerTest, EnterThenStayThenExitReachBothSides) {
     ContactLog* boxLog = Log(box);
     Tick();
     EXPECT_EQ(sensorLog->Take(), Events{});
-    box->transform()->SetPosition({2.4f, 0, 0});   // the box's face is 1.9 from the centre
+    box->transform()->SetPosition({2.4f, 0, 0});  // the box's face is 1.9 from the centre
     Tick();
     EXPECT_EQ(sensorLog->Take(), Events{"enter Box"});
     EXPECT_EQ(boxLog->Take(), Events{"enter Sensor"});
@@ -34,10 +34,10 @@ TEST_F(TriggerTest, EnterThenStayThenExitReachBothSides) {
 TEST_F(TriggerTest, SphereAgainstBoxIsExact) {
     SphereCollider* sensor = SpawnSphere("Sensor", {0, 0, 0}, 1, true);
     ContactLog* log = Log(sensor);
-    BoxCollider* box = SpawnBox("Box", {1.3f, 1.3f, 0});   // nearest corner at (0.8, 0.8): 1.13 away
+    BoxCollider* box = SpawnBox("Box", {1.3f, 1.3f, 0});  // nearest corner at (0.8, 0.8): 1.13 away
     Tick();
     EXPECT_EQ(log->Take(), Events{});
-    box->transform()->SetPosition({1.1f, 1.1f, 0});      // corner at (0.6, 0.6): 0.85 away
+    box->transform()->SetPosition({1.1f, 1.1f, 0});  // corner at (0.6, 0.6): 0.85 away
     Tick();
     EXPECT_EQ(log->Take(), Events{"enter Box"});
 }
@@ -252,6 +252,93 @@ TEST_F(ApproachTest, TurningBarSweepsIntoTheVolumeOnTime) {
         }
     }
     FAIL() << "never entered";
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+class DueTest : public PhysicsTest {};
+
+// The order of reports within a step follows the pair list; these tests care about which come.
+Events Sorted(Events e) {
+    std::sort(e.begin(), e.end());
+    return e;
+}
+
+// A sensor that stood still while a box came close leaves the whole margin to the box; when the
+// sensor itself starts moving, it must be looked at again at once.
+TEST_F(DueTest, SensorThatStoodStillEntersOnTheFirstStepOfOverlapWhenItMoves) {
+    SphereCollider* sensor = SpawnSphere("Sensor", {0, 0, 0}, 2, true);
+    ContactLog* log = Log(sensor);
+    BoxCollider* box = SpawnBox("Box", {6, 0, 0});
+    Tick();
+    for (float x = 6; x > 3.2f; x -= 0.1f) {  // the box stops with its face 0.7 from the sphere
+        box->transform()->SetPosition({x, 0, 0});
+        Tick();
+    }
+    ASSERT_EQ(log->Take(), Events{});
+    float face = box->transform()->position().x - 0.5f;
+    for (int step = 1; step < 100; ++step) {
+        float centre = 0.05f * static_cast<float>(step);
+        sensor->transform()->SetPosition({centre, 0, 0});
+        Tick();
+        if (!log->events.empty()) {
+            EXPECT_LE(face - centre, 2.0f);
+            EXPECT_GT(face - (centre - 0.05f), 2.0f) << "entered a step late";
+            EXPECT_EQ(log->events.front(), "enter Box");
+            return;
+        }
+    }
+    FAIL() << "never entered";
+}
+
+TEST_F(DueTest, TwoMovingTowardEachOtherEnterOnTheFirstStepOfOverlap) {
+    SphereCollider* sensor = SpawnSphere("Sensor", {-10, 0, 0}, 2, true);
+    ContactLog* log = Log(sensor);
+    BoxCollider* box = SpawnBox("Box", {10, 0, 0});
+    for (int step = 1; step < 400; ++step) {
+        float s = 0.03f * static_cast<float>(step);
+        sensor->transform()->SetPosition({-10 + s, 0, 0});
+        box->transform()->SetPosition({10 - 2 * s, 0, 0});
+        Tick();
+        float gap = (10 - 2 * s - 0.5f) - (-10 + s) - 2;
+        if (!log->events.empty()) {
+            EXPECT_LE(gap, 0.0f);
+            EXPECT_GT(gap + 0.09f, 0.0f) << "entered a step late";
+            return;
+        }
+        ASSERT_GT(gap, 0.0f) << "overlapping without an enter report";
+    }
+    FAIL() << "never entered";
+}
+
+// Stay reports come every step for every overlap that a listener hears, whether or not anything
+// moved, and a volume switched off and on again (even within one step) enters once more.
+TEST_F(DueTest, StayEveryStepAndEnterAgainAfterASwitchOffAndOn) {
+    SphereCollider* sensor = SpawnSphere("Sensor", {0, 0, 0}, 3, true);
+    BoxCollider* still = SpawnBox("Still", {1, 0, 0});
+    BoxCollider* creeping = SpawnBox("Creeping", {0, 0, 1});
+    ContactLog* log = Log(sensor);
+    Tick();
+    EXPECT_EQ(Sorted(log->Take()), (Events{"enter Creeping", "enter Still"}));
+    for (int step = 1; step <= 12; ++step) {
+        creeping->transform()->SetPosition({0, 0, 1 + 0.01f * static_cast<float>(step)});
+        Tick();
+        EXPECT_EQ(Sorted(log->Take()), (Events{"stay Creeping", "stay Still"})) << "step " << step;
+    }
+    sensor->SetEnabled(false);
+    sensor->SetEnabled(true);
+    Tick();
+    EXPECT_EQ(Sorted(log->Take()), (Events{"enter Creeping", "enter Still"}));
+    still->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(Sorted(log->Take()), (Events{"stay Creeping"}));
+    still->SetEnabled(true);
+    Tick();
+    EXPECT_EQ(Sorted(log->Take()), (Events{"enter Still", "stay Creeping"}));
 }
 
 }  // namespace

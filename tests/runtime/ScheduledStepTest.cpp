@@ -51,7 +51,7 @@ TEST_F(ScheduledSteps, DueStepsRunInDueOrderThenCallOrder) {
     alarm->Invoke("Buzz", 0.25f);
     alarm->Invoke("Buzz", 0.5f);
     alarm->Invoke("Ring", 0.25f);
-    Tick(1, 0.25f);   // four quarter-second frames would each catch one; one long frame catches all
+    Tick(1, 0.25f);  // four quarter-second frames would each catch one; one long frame catches all
     Tick(1, 0.25f);
     EXPECT_EQ((Calls{"A.buzz@1", "A.ring@1", "A.ring@2", "A.buzz@2"}), TakeCalls());
     Tick(1, 1.0f / 3);
@@ -103,6 +103,24 @@ TEST_F(ScheduledSteps, CancelledWhenTheComponentIsDestroyed) {
     Destroy(other);
     Tick(60);
     EXPECT_EQ((Calls{"C.ring@30"}), TakeCalls());
+}
+
+// An inactive object leaves the frame's lists, but its scheduled steps still run; destroying it
+// later cancels them, and destroying others leaves them alone.
+TEST_F(ScheduledSteps, RunOnAnInactiveObjectUntilItIsDestroyed) {
+    Alarm* other = Spawn<Alarm>("B");
+    alarm->markFrame = true;
+    alarm->Invoke("Ring", 0.05f);
+    alarm->Invoke("Buzz", 0.5f);
+    other->Invoke("Ring", 0.05f);
+    alarm->gameObject()->SetActive(false);
+    Tick(1);
+    Destroy(other->gameObject());
+    Tick(4);
+    EXPECT_EQ((Calls{"A.ring@3"}), TakeCalls()) << "no update while inactive, the step runs";
+    Destroy(alarm->gameObject());
+    Tick(60);
+    EXPECT_EQ(Calls{}, TakeCalls());
 }
 
 TEST_F(ScheduledSteps, DroppedAtSceneUnload) {

@@ -52,22 +52,23 @@ TEST_F(Lifecycle, HooksRunInExecutionOrderThenCreationOrder) {
     Spawn<Spy>("B");
     EXPECT_EQ(Calls{}, TakeCalls());
     scene().ResumeLifecycle();
-    EXPECT_EQ((Calls{"E.Awake", "E.OnEnable", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "L.Awake", "L.OnEnable"}),
-              TakeCalls());
+    EXPECT_EQ(
+        (Calls{"E.Awake", "E.OnEnable", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "L.Awake", "L.OnEnable"}),
+        TakeCalls());
 
-    Tick(1, 0.05f);   // two physics steps, the first of which starts everyone
-    EXPECT_EQ((Calls{"E.Start", "A.Start", "B.Start", "L.Start",                               //
-                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",       //
-                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",       //
-                     "E.Update", "A.Update", "B.Update", "L.Update",                           //
-                     "E.LateUpdate", "A.LateUpdate", "B.LateUpdate", "L.LateUpdate"}),
+    Tick(1, 0.05f);  // two physics steps, the first of which starts everyone
+    EXPECT_EQ((Calls{"E.Start",       "A.Start",       "B.Start",       "L.Start",        //
+                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",  //
+                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",  //
+                     "E.Update",      "A.Update",      "B.Update",      "L.Update",       //
+                     "E.LateUpdate",  "A.LateUpdate",  "B.LateUpdate",  "L.LateUpdate"}),
               TakeCalls());
 }
 
 TEST_F(Lifecycle, OneObjectFromCreationToDestruction) {
     Spy* spy = Spawn<Spy>("A");
     EXPECT_EQ((Calls{"A.Awake", "A.OnEnable"}), TakeCalls()) << "awake and enabled as soon as it is added";
-    Tick();   // shorter than a physics step: Start comes before the first Update
+    Tick();  // shorter than a physics step: Start comes before the first Update
     EXPECT_EQ((Calls{"A.Start", "A.Update", "A.LateUpdate"}), TakeCalls());
     Tick();
     EXPECT_EQ((Calls{"A.FixedUpdate", "A.Update", "A.LateUpdate"}), TakeCalls());
@@ -109,7 +110,7 @@ TEST_F(Lifecycle, InactiveObjectGetsNothingUntilActivated) {
     go->AddComponent<Spy>();
     GameObject* parent = Make("P");
     parent->SetActive(false);
-    Spawn<Spy>("C", parent);   // active itself, inactive through its parent
+    Spawn<Spy>("C", parent);  // active itself, inactive through its parent
     Tick(5, 0.05f);
     EXPECT_EQ(Calls{}, TakeCalls());
     EXPECT_EQ(nullptr, scene().FindObjectOfType<Spy>());
@@ -239,7 +240,8 @@ TEST_F(Lifecycle, DestroyFromOutsideTheFrame) {
     Ref<Spy> aRef = a, bRef = b;
     TakeCalls();
     Destroy(b->gameObject());
-    EXPECT_EQ((std::vector<Spy*>{a}), a->gameObject()->GetComponentsInChildren<Spy>()) << "the child leaves queries at once";
+    EXPECT_EQ((std::vector<Spy*>{a}), a->gameObject()->GetComponentsInChildren<Spy>())
+        << "the child leaves queries at once";
     EXPECT_EQ((std::vector<Spy*>{a}), scene().FindObjectsOfType<Spy>());
     EXPECT_EQ(nullptr, a->transform()->Find("B"));
     EXPECT_TRUE(bRef) << "not gone before the frame ends";
@@ -308,7 +310,8 @@ TEST_F(Lifecycle, SceneUnloadDisablesAndDestroysEverything) {
     EXPECT_EQ(0u, scene().objectCount());
     Spawn<Spy>("C");
     Tick();
-    EXPECT_EQ((Calls{"C.Awake", "C.OnEnable", "C.Start", "C.Update"}), TakeCalls({"Awake", "OnEnable", "Start", "Update"}))
+    EXPECT_EQ((Calls{"C.Awake", "C.OnEnable", "C.Start", "C.Update"}),
+              TakeCalls({"Awake", "OnEnable", "Start", "Update"}))
         << "the emptied scene runs new objects as usual";
 }
 
@@ -324,6 +327,60 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
     EXPECT_EQ((Calls{"A.Awake", "A.OnEnable"}), TakeCalls()) << "no LateUpdate before its Start";
     Tick();
     EXPECT_EQ((Calls{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}), TakeCalls());
+}
+
+// Wakes pooled objects during its FixedUpdate: one whose turn in the step is still to come runs in
+// that step, one whose turn has passed from the next step on.
+class Waker : public Component {
+public:
+    std::vector<GameObject*> wake;
+    std::vector<Component*> enable;
+    void FixedUpdate() override {
+        Note(*this, "FixedUpdate");
+        for (GameObject* go : wake) go->SetActive(true);
+        for (Component* c : enable) c->SetEnabled(true);
+        wake.clear();
+        enable.clear();
+    }
+};
+
+TEST_F(Lifecycle, SwitchedOnDuringAStepRunsInItWhenItsTurnIsStillToCome) {
+    RegisterType<Waker>("Waker");
+    EarlySpy* early = Spawn<EarlySpy>("E");
+    LateSpy* late = Spawn<LateSpy>("L");
+    LateSpy* later = Spawn<LateSpy>("M");
+    Waker* waker = Spawn<Waker>("W");
+    Tick(1, 0.03f);
+    early->SetEnabled(false);
+    late->gameObject()->SetActive(false);
+    later->gameObject()->SetActive(false);
+    Tick(1, 0.03f);
+    TakeCalls();
+    waker->wake = {later->gameObject(), late->gameObject()};
+    waker->enable = {early};
+    Tick(1, 0.02f);
+    EXPECT_EQ((Calls{"W.FixedUpdate", "L.FixedUpdate", "M.FixedUpdate"}), TakeCalls({"FixedUpdate"}));
+    Tick(1, 0.02f);
+    EXPECT_EQ((Calls{"E.FixedUpdate", "W.FixedUpdate", "L.FixedUpdate", "M.FixedUpdate"}), TakeCalls({"FixedUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyingSomeOfManyKeepsTheOrderOfTheRest) {
+    std::vector<Spy*> spies;
+    for (char name = 'A'; name <= 'H'; ++name) spies.push_back(Spawn<Spy>(std::string(1, name)));
+    Tick();
+    TakeCalls();
+    for (int i : {6, 1, 3}) Destroy(spies[static_cast<size_t>(i)]->gameObject());
+    Tick();
+    EXPECT_EQ((Calls{"G.OnDisable", "G.OnDestroy", "B.OnDisable", "B.OnDestroy", "D.OnDisable", "D.OnDestroy"}),
+              TakeCalls(kActivation))
+        << "in the order they were destroyed";
+    Spawn<Spy>("I");
+    Tick();
+    EXPECT_EQ((Calls{"A.Update", "C.Update", "E.Update", "F.Update", "H.Update", "I.Update"}), TakeCalls({"Update"}));
+    std::string roots;
+    for (Transform* t : scene().roots()) roots += t->gameObject()->name();
+    EXPECT_EQ(roots, "ACEFHI");
+    EXPECT_EQ(scene().Find("/E"), spies[4]->gameObject());
 }
 
 }  // namespace
