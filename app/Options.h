@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;
     std::string script;
     std::string screenshot;
+    std::string record;  // the desktop session is written here as a scenario script
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<double> after;

@@ -1,5 +1,7 @@
 #include "app/ScriptPath.h"
 
+#include "app/ServiceSelectors.h"
+
 #include <cctype>
 #include <sstream>
 
@@ -243,6 +245,7 @@ ScriptValue Cursor::Read() const {
 }
 
 Cursor Resolve(const std::string& selector) {
+    if (auto service = ResolveService(selector)) return *service;
     size_t pos = 0;
     Cursor c = Start(selector, pos);
     std::vector<Token> tokens;

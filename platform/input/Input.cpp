@@ -32,6 +32,7 @@ struct InputState {
     Vector2 mouse;
     std::array<ButtonState, kMouseButtons> buttons;
     std::map<std::string, ButtonState, std::less<>> keys;
+    std::function<void(const InputFeed&)> watcher;
 };
 
 InputState& S() {
@@ -171,15 +172,21 @@ bool Input::PointerHeld() { return touchCount() > 0 ? !IsOver(S().touches[0]) : 
 bool Input::PointerUp() { return touchCount() > 0 ? IsOver(S().touches[0]) : GetMouseButtonUp(0); }
 Vector2 Input::PointerPosition() { return touchCount() > 0 ? S().touches[0].position : S().mouse; }
 
-void Input::MouseMove(Vector2 p) { S().pending.push_back({EventKind::MouseMove, 0, p, false, {}}); }
-void Input::MouseButton(int button, bool down) {
-    S().pending.push_back({EventKind::MouseButton, button, {}, down, {}});
+namespace {
+void Feed(Event e) {
+    InputState& s = S();
+    if (s.watcher) s.watcher(InputFeed{static_cast<InputFeed::Kind>(e.kind), e.id, e.position, e.down, e.key});
+    s.pending.push_back(std::move(e));
 }
-void Input::TouchDown(int id, Vector2 p) { S().pending.push_back({EventKind::TouchDown, id, p, true, {}}); }
-void Input::TouchMove(int id, Vector2 p) { S().pending.push_back({EventKind::TouchMove, id, p, false, {}}); }
-void Input::TouchUp(int id) { S().pending.push_back({EventKind::TouchUp, id, {}, false, {}}); }
-void Input::KeyDown(std::string key) { S().pending.push_back({EventKind::Key, 0, {}, true, KeyName(key)}); }
-void Input::KeyUp(std::string key) { S().pending.push_back({EventKind::Key, 0, {}, false, KeyName(key)}); }
+}  // namespace
+
+void Input::MouseMove(Vector2 p) { Feed({EventKind::MouseMove, 0, p, false, {}}); }
+void Input::MouseButton(int button, bool down) { Feed({EventKind::MouseButton, button, {}, down, {}}); }
+void Input::TouchDown(int id, Vector2 p) { Feed({EventKind::TouchDown, id, p, true, {}}); }
+void Input::TouchMove(int id, Vector2 p) { Feed({EventKind::TouchMove, id, p, false, {}}); }
+void Input::TouchUp(int id) { Feed({EventKind::TouchUp, id, {}, false, {}}); }
+void Input::KeyDown(std::string key) { Feed({EventKind::Key, 0, {}, true, KeyName(key)}); }
+void Input::KeyUp(std::string key) { Feed({EventKind::Key, 0, {}, false, KeyName(key)}); }
 
 void Input::BeginFrame() {
     ClearEdges();
@@ -191,6 +198,12 @@ void Input::BeginFrame() {
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    auto watcher = std::move(S().watcher);
+    S() = InputState{};
+    S().watcher = std::move(watcher);
+}
+
+void Input::WatchFeed(std::function<void(const InputFeed&)> watcher) { S().watcher = std::move(watcher); }
 
 }  // namespace platform

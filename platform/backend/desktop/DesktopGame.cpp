@@ -176,6 +176,7 @@ int DesktopGame::Run(ContentDatabase& db) {
         }
         if (Application::quitRequested() || (o_.finished && o_.finished())) break;
     }
+    if (o_.afterLastFrame) o_.afterLastFrame();
     Prefs::Save();
     SceneManager::Uninstall();
     return exitCode;
