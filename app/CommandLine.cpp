@@ -182,9 +182,10 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
         };
     }
     std::string recordError;
-    if (recorder) d.afterLastFrame = [&] {
-        if (recorder->Finish(recordError)) std::printf("recorded: %s\n", o.record.c_str());
-    };
+    if (recorder)
+        d.afterLastFrame = [&] {
+            if (recorder->Finish(recordError)) std::printf("recorded: %s\n", o.record.c_str());
+        };
     int code = RunDesktop(d, db);
     if (!recordError.empty()) {
         std::fprintf(stderr, "roadhold: %s\n", recordError.c_str());

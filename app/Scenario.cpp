@@ -17,8 +17,8 @@ using namespace platform;
 
 namespace {
 
-const char* kStepKinds[] = {"call",      "set",         "pointer", "touch", "key", "expect",
-                            "expectLog", "expectNoLog", "dump",    "spawn"};
+const char* kStepKinds[] = {"call",   "set",       "pointer",     "touch", "key",
+                            "expect", "expectLog", "expectNoLog", "dump",  "spawn"};
 
 std::string StepKind(const json& s) {
     for (const char* k : kStepKinds)
@@ -95,8 +95,7 @@ std::string CheckStepExtras(const std::string& kind, const json& st) {
         if (st.contains("position") && !IsVector3(st["position"])) return "position: expected [x, y, z]";
     }
     if (kind == "key" && !st[kind].is_string()) return "key: expected a key name";
-    if (kind == "key" && st.contains("state") &&
-        !(st["state"] == "down" || st["state"] == "up"))
+    if (kind == "key" && st.contains("state") && !(st["state"] == "down" || st["state"] == "up"))
         return "state: expected \"down\" or \"up\"";
     return {};
 }
@@ -162,8 +161,9 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         }
         std::string kind = StepKind(st);
         if (kind.empty())
-            return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, expectNoLog, "
-                             "dump, spawn");
+            return bad(path,
+                       "a step needs one of call, set, pointer, touch, key, expect, expectLog, expectNoLog, "
+                       "dump, spawn");
         if (std::string extra = CheckStepExtras(kind, st); !extra.empty()) return bad(path, extra);
         if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
             !st[kind].is_string())

@@ -1,10 +1,9 @@
 #include "app/ScriptPath.h"
 
-#include "app/ServiceSelectors.h"
-
 #include <cctype>
 #include <sstream>
 
+#include "app/ServiceSelectors.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Prefs.h"

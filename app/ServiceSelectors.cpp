@@ -41,7 +41,8 @@ bool Entry(const std::string& rest, size_t count, size_t& index, std::string& fi
         return true;
     }
     size_t close = rest.find("].");
-    if (rest.empty() || rest[0] != '[' || close == std::string::npos) return problem = "expected .count, .last.FIELD or [i].FIELD", false;
+    if (rest.empty() || rest[0] != '[' || close == std::string::npos)
+        return problem = "expected .count, .last.FIELD or [i].FIELD", false;
     std::string digits = rest.substr(1, close - 1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
         return problem = "expected an index in [" + digits + "]", false;
@@ -144,8 +145,7 @@ std::optional<Cursor> MeshCount(const std::string& selector) {
 std::optional<Cursor> ResolveService(const std::string& s) {
     if (StartsWith(s, "Mixer.")) return MixerGroup(s.substr(6));
     if (StartsWith(s, "Analytics.") || StartsWith(s, "Analytics[")) return AnalyticsEvents(s.substr(9));
-    if (StartsWith(s, "Notifications.") || StartsWith(s, "Notifications["))
-        return ScheduledNotifications(s.substr(13));
+    if (StartsWith(s, "Notifications.") || StartsWith(s, "Notifications[")) return ScheduledNotifications(s.substr(13));
     if (StartsWith(s, "prefs.has.")) return Value(Prefs::HasKey(s.substr(10)));
     if (StartsWith(s, "Prefs.")) return StoreSaves(s.substr(6));
     return MeshCount(s);

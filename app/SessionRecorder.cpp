@@ -16,11 +16,13 @@ namespace {
 const std::vector<std::string> kRunningChecks = {"GameManager.currentLevel", "GameManager.coinCount",
                                                  "GameManager.moneyCount", "Time.time"};
 
-const std::vector<std::string> kFinalChecks = {
-    "GameManager.currentLevel",           "GameManager.coinCount",
-    "GameManager.moneyCount",             "GameManager.activeStars[0].activeSelf",
-    "GameManager.activeStars[1].activeSelf", "GameManager.activeStars[2].activeSelf",
-    "Time.time"};
+const std::vector<std::string> kFinalChecks = {"GameManager.currentLevel",
+                                               "GameManager.coinCount",
+                                               "GameManager.moneyCount",
+                                               "GameManager.activeStars[0].activeSelf",
+                                               "GameManager.activeStars[1].activeSelf",
+                                               "GameManager.activeStars[2].activeSelf",
+                                               "Time.time"};
 
 // A read value as the script's JSON; null for what a script cannot compare.
 json AsJson(const ScriptValue& v) {

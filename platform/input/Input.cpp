@@ -1,9 +1,9 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <map>
 
 namespace platform {
@@ -91,17 +91,22 @@ bool ApplyTouchUp(int id) {
 bool Apply(const Event& e) {
     InputState& s = S();
     switch (e.kind) {
-    case EventKind::MouseMove: s.mouse = e.position; return true;
-    case EventKind::MouseButton:
-        if (e.id < 0 || e.id >= kMouseButtons) return true;
-        return ApplyButton(s.buttons[e.id], e.down);
-    case EventKind::TouchDown: return ApplyTouchDown(e.id, e.position);
-    case EventKind::TouchMove: {
-        Touch* t = FindTouch(e.id);
-        return t ? ApplyTouchMove(*t, e.position) : true;
-    }
-    case EventKind::TouchUp: return ApplyTouchUp(e.id);
-    case EventKind::Key: return ApplyButton(s.keys[e.key], e.down);
+        case EventKind::MouseMove:
+            s.mouse = e.position;
+            return true;
+        case EventKind::MouseButton:
+            if (e.id < 0 || e.id >= kMouseButtons) return true;
+            return ApplyButton(s.buttons[e.id], e.down);
+        case EventKind::TouchDown:
+            return ApplyTouchDown(e.id, e.position);
+        case EventKind::TouchMove: {
+            Touch* t = FindTouch(e.id);
+            return t ? ApplyTouchMove(*t, e.position) : true;
+        }
+        case EventKind::TouchUp:
+            return ApplyTouchUp(e.id);
+        case EventKind::Key:
+            return ApplyButton(s.keys[e.key], e.down);
     }
     return true;
 }
@@ -124,9 +129,7 @@ const ButtonState* Key(std::string_view key) {
     return it == keys.end() ? nullptr : &it->second;
 }
 
-const ButtonState* Button(int button) {
-    return button >= 0 && button < kMouseButtons ? &S().buttons[button] : nullptr;
-}
+const ButtonState* Button(int button) { return button >= 0 && button < kMouseButtons ? &S().buttons[button] : nullptr; }
 
 }  // namespace
 

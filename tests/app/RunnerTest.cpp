@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -53,8 +53,9 @@ TEST(Runner, MalformedScriptNamesTheStepAndExitsTwo) {
 }
 
 TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
-    for (const char* args : {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2",
-                             "--content", "--record", "--headless --record x.json", "--screenshot a.png --record x.json"}) {
+    for (const char* args :
+         {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content", "--record",
+          "--headless --record x.json", "--screenshot a.png --record x.json"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -106,7 +107,8 @@ TEST(Runner, ServiceSelectorsReadTheRunAndExplainWhatIsMissing) {
              "step 9 (at 0.050 s): expected the log not to contain \"slots are full\"",
              "step 10 (at 0.050 s): expected Mixer.Drums, but it resolves to nothing: the mixer has no group \"Drums\" "
              "(it has Music, SFX)",
-             "step 11 (at 0.050 s): expected Analytics[0].name, but it resolves to nothing: Analytics[0].name: index 0 out "
+             "step 11 (at 0.050 s): expected Analytics[0].name, but it resolves to nothing: Analytics[0].name: index 0 "
+             "out "
              "of range (0 recorded)",
              "step 12 (at 0.050 s): expected Notifications.count, but it resolves to nothing: notifications are "
              "recorded only on the pretend phone",

@@ -25,8 +25,8 @@ struct GameRun {
 };
 
 GameRun Roadhold(const std::string& args) {
-    std::string cmd = std::string(ROADHOLD_BINARY) + " --memory-store --content " + ROADHOLD_CONTENT_DIR + " " +
-                      args + " 2>&1";
+    std::string cmd =
+        std::string(ROADHOLD_BINARY) + " --memory-store --content " + ROADHOLD_CONTENT_DIR + " " + args + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -69,7 +69,7 @@ TEST_F(RecordReplayTest, TutorialSessionReplaysHeadlessAndATamperedOneFailsWhere
     std::filesystem::path recording = dir_ / "tutorial.json";
     // The driver plays the level-1 tutorial through the window's input, as a player would.
     GameRun played = Roadhold("--record " + recording.string() + " --script " + ROADHOLD_TEST_DATA_DIR +
-                          "/scenarios/tutorial_driver.json");
+                              "/scenarios/tutorial_driver.json");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     json script = ReadJson(recording);
     ASSERT_TRUE(script.is_object()) << "the recording is not JSON";
@@ -98,8 +98,7 @@ TEST_F(RecordReplayTest, TutorialSessionReplaysHeadlessAndATamperedOneFailsWhere
     GameRun drift = Roadhold("--headless --script " + tampered.string());
     EXPECT_EQ(drift.exitCode, 1) << drift.output;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(drift.output, m, std::regex("tampered\\.json: step ([0-9]+) \\(at")))
-        << drift.output;
+    ASSERT_TRUE(std::regex_search(drift.output, m, std::regex("tampered\\.json: step ([0-9]+) \\(at"))) << drift.output;
     const json& first = script["steps"][std::stoul(m[1].str())];
     ASSERT_TRUE(first.contains("expect")) << first.dump();
     // Every check before the change held; the first check after it is the one that fails.
