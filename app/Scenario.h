@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Placement.h"
+
 namespace roadhold {
 
 // A scenario script: timed steps that drive the game and check it (docs/scenario-scripts.md).
@@ -29,7 +31,7 @@ public:
     double FrameTime(int frameIndex, double fallback) const;
     // Releases keys pressed by "key" steps one frame earlier.
     void ReleaseKeys();
-    bool finished() const { return next_ >= steps_.size() && pendingDue() == 0; }
+    bool finished() const { return next_ >= steps_.size() && pendingDue() == 0 && (!placement_ || placement_->done()); }
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
@@ -57,6 +59,8 @@ private:
     std::vector<std::string> pressedKeys_;
     mutable std::vector<double> starts_;  // start time of each frame, from frameTimes
     double clock_ = 0;                    // live clock: the frame times given so far
+    // The hand player a "deploy" step starts.
+    std::unique_ptr<Placement> placement_;
     int passed_ = 0, failed_ = 0;
 };
 
