@@ -255,5 +255,28 @@ TEST_F(InputTest, ResetDropsStateAndPendingEvents) {
     EXPECT_FALSE(Input::GetKey("1"));
 }
 
+// A session recorder sees every piece of input in the order it was fed, including pieces that
+// wait a frame for their edge, and keeps watching across a reset.
+TEST_F(InputTest, FeedWatcherSeesEveryPieceInOrder) {
+    std::vector<std::string> seen;
+    Input::WatchFeed([&](const InputFeed& f) {
+        seen.push_back(std::to_string(static_cast<int>(f.kind)) + ":" + std::to_string(f.id) + ":" + f.key +
+                       (f.down ? "+" : "-"));
+    });
+    Input::Reset();
+    Input::MouseMove({10, 20});
+    Input::MouseButton(0, true);
+    Input::MouseButton(0, false);
+    Input::TouchDown(3, {1, 1});
+    Input::KeyDown("Escape");
+    Input::BeginFrame();
+    Input::WatchFeed(nullptr);
+    Input::KeyUp("Escape");
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:0:-", "1:0:+", "1:0:-", "2:3:+", "5:0:escape+"}));
+    // The release still waited for the next frame: watching changes nothing the game reads.
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
 }  // namespace
 }  // namespace platform
