@@ -1,10 +1,10 @@
-#include "platform/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/input/Input.h"
 
 namespace platform {
 namespace {
@@ -31,8 +31,7 @@ Channel MouseChannel(int b) {
 }
 
 Channel KeyChannel(std::string fed, std::string asked) {
-    return {"key" + fed + asked,
-            [fed](bool d) { d ? Input::KeyDown(fed) : Input::KeyUp(fed); },
+    return {"key" + fed + asked, [fed](bool d) { d ? Input::KeyDown(fed) : Input::KeyUp(fed); },
             [asked] { return Input::GetKey(asked); }, [asked] { return Input::GetKeyDown(asked); },
             [asked] { return Input::GetKeyUp(asked); }};
 }
@@ -82,8 +81,8 @@ TEST_P(ChannelEdges, RepeatedReportOfTheSameStateIsNoNewEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndKeys, ChannelEdges,
-                         ::testing::Values(MouseChannel(0), MouseChannel(1), MouseChannel(2),
-                                           KeyChannel("1", "1"), KeyChannel("Escape", "escape")),
+                         ::testing::Values(MouseChannel(0), MouseChannel(1), MouseChannel(2), KeyChannel("1", "1"),
+                                           KeyChannel("Escape", "escape")),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(InputTest, ChannelsAreIndependentAndUnknownOnesReadFalse) {
