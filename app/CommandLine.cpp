@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Scenario.h"
+#include "app/SessionRecorder.h"
 #include "game/GameModule.h"
 #include "platform/content/ContentDatabase.h"
 #include "platform/math/Random.h"
@@ -16,10 +17,13 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
+#include "platform/services/CountingPrefsStore.h"
 #include "platform/services/FilePrefsStore.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/RecordingAnalytics.h"
+#include "platform/services/RecordingNotifications.h"
 #include "platform/services/SceneManager.h"
 
 #ifdef ROADHOLD_HAS_DESKTOP
@@ -52,8 +56,10 @@ int CheckContent(const Options& o) {
 
 // The saved progress: in the data folder, or in memory for throwaway runs.
 bool InstallStore(const Options& o) {
+    // Analytics events pass through a recorder so scenario scripts can read what was sent.
     if (o.memoryStore) {
-        Prefs::Install(std::make_unique<MemoryPrefsStore>());
+        Prefs::Install(std::make_unique<CountingPrefsStore>(std::make_unique<MemoryPrefsStore>()));
+        Analytics::Install(std::make_unique<RecordingAnalytics>());
         return true;
     }
     std::string dir = o.dataDir.empty()
@@ -66,10 +72,19 @@ bool InstallStore(const Options& o) {
         return false;
     }
     Application::SetPersistentDataPath(dir);
-    Prefs::Install(std::make_unique<FilePrefsStore>(dir));
+    Prefs::Install(std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir)));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
-    Analytics::Install(std::make_unique<JsonLinesAnalytics>(dir));
+    Analytics::Install(std::make_unique<RecordingAnalytics>(std::make_unique<JsonLinesAnalytics>(dir)));
     return true;
+}
+
+// The script's store keys are the store the run starts from: written and saved, and the saves
+// counted from after them.
+void StartStore(const nlohmann::json& prefs) {
+    if (prefs.empty()) return;
+    for (auto it = prefs.begin(); it != prefs.end(); ++it) Prefs::SetInt(it.key(), it->get<int>());
+    Prefs::Save();
+    if (auto* counted = dynamic_cast<CountingPrefsStore*>(&Prefs::store())) counted->RestartCount();
 }
 
 // Loads the run's scenario script, if any, and writes its store keys before the first scene;
@@ -82,7 +97,8 @@ bool LoadScript(const Options& o, std::unique_ptr<Scenario>& script) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    for (auto it = script->prefs.begin(); it != script->prefs.end(); ++it) Prefs::SetInt(it.key(), it->get<int>());
+    StartStore(script->prefs);
+    if (script->platform == "android") RecordingNotifications::InstallOnAndroid();
     return true;
 }
 
@@ -99,13 +115,19 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
     }
     long maxFrames = o.frames ? *o.frames : (o.seconds ? static_cast<long>(std::llround(*o.seconds / frameTime)) : -1);
     if (maxFrames < 0 && !script) maxFrames = static_cast<long>(std::llround(10.0 / frameTime));
+    // A recorded session is as long as its frames; its final checks come after the last one.
+    long recorded = script ? static_cast<long>(script->frameTimes.size()) : 0;
+    if (maxFrames < 0 && recorded > 0) maxFrames = recorded;
     long frame = 0;
+    double simulated = 0;
     for (; maxFrames < 0 || frame < maxFrames; ++frame) {
+        double thisFrame = script ? script->FrameTime(static_cast<int>(frame), frameTime) : frameTime;
         if (script) {
             script->ReleaseKeys();
-            script->RunDue(static_cast<int>(frame), frameTime);
+            script->RunDue(static_cast<int>(frame), thisFrame);
         }
-        Engine::Frame(static_cast<float>(frameTime));
+        Engine::Frame(static_cast<float>(thisFrame));
+        simulated += thisFrame;
         if (SceneManager::loadFailed() || Application::quitRequested()) {
             ++frame;
             break;
@@ -115,12 +137,16 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
             break;
         }
     }
+    if (script && recorded > 0 && frame == recorded) {
+        script->ReleaseKeys();
+        script->RunDue(static_cast<int>(frame), frameTime);
+    }
     Prefs::Save();
     bool failed = SceneManager::loadFailed();
     std::string sceneName = db.ScenePath(SceneManager::activeSceneIndex());
     SceneManager::Uninstall();
     if (failed) return 1;
-    std::printf("headless: %ld frames, %.2f s simulated, scene %s\n", frame, frame * frameTime, sceneName.c_str());
+    std::printf("headless: %ld frames, %.2f s simulated, scene %s\n", frame, simulated, sceneName.c_str());
     if (!script) return 0;
     std::printf("scenario: %d passed, %d failed\n", script->passed(), script->failed());
     return script->failed() > 0 ? 1 : 0;
@@ -136,21 +162,38 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
     d.development = o.development;
     std::unique_ptr<Scenario> script;
     if (!LoadScript(o, script)) return 2;
+    unsigned seed = o.seed.value_or(script && script->seed ? *script->seed : 1u);
+    if (script || o.seed || !o.record.empty()) Random::InitState(seed);
     if (script) {
         d.startScene = script->startScene.value_or(0);
         // Steps are timed in game seconds: a scripted window steps a fixed time per frame, as
-        // the headless runner does, so a step falls on the same frame in both.
+        // the headless runner does, so a step falls on the same frame in both (and a recording
+        // of it replays exactly).
         d.frameTime = o.frameTime.value_or(script->frameTime.value_or(1.0 / 60.0));
-        Random::InitState(o.seed.value_or(script->seed.value_or(1u)));
-        d.beforeFrame = [&script](int frame, double frameTime) {
-            script->ReleaseKeys();
-            script->RunDue(frame, frameTime);
-        };
         // A picture run keeps going to its time; otherwise the script's end ends the run.
         if (o.screenshot.empty() && o.capture.empty()) d.finished = [&script] { return script->finished(); };
     }
-    if (!script && o.seed) Random::InitState(*o.seed);
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!o.record.empty()) recorder = std::make_unique<SessionRecorder>(o.record, seed, d.startScene);
+    if (script || recorder) {
+        d.beforeFrame = [&script, &recorder](int frame, double frameTime) {
+            // The recorder sees the frame first, so what the script feeds lands in this frame.
+            if (recorder) recorder->BeforeFrame(frame, frameTime);
+            if (!script) return;
+            script->ReleaseKeys();
+            script->RunDue(frame, frameTime);
+        };
+    }
+    std::string recordError;
+    if (recorder)
+        d.afterLastFrame = [&] {
+            if (recorder->Finish(recordError)) std::printf("recorded: %s\n", o.record.c_str());
+        };
     int code = RunDesktop(d, db);
+    if (!recordError.empty()) {
+        std::fprintf(stderr, "roadhold: %s\n", recordError.c_str());
+        if (code == 0) code = 1;
+    }
     if (!script) return code;
     std::printf("scenario: %d passed, %d failed\n", script->passed(), script->failed());
     return code != 0 ? code : (script->failed() > 0 ? 1 : 0);

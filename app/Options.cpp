@@ -12,6 +12,7 @@ const char* HelpText() {
            "  (no flags)            start the desktop game\n"
            "  --headless            run without a window, sound or GPU, as fast as possible\n"
            "  --script FILE         run a scenario script (headless, or driving the window)\n"
+           "  --record FILE         write the desktop session as a scenario script that replays it\n"
            "  --seconds S           stop after S simulated seconds\n"
            "  --frames N            stop after N frames\n"
            "  --frame-time T        seconds per frame in headless runs (default 1/60)\n"
@@ -82,6 +83,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value("a file");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--record") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.record = *v;
         } else if (a == "--screenshot") {
             auto v = value("a file");
             if (!v) return std::nullopt;
@@ -125,6 +130,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.capture.empty() && (o.headless || !o.screenshot.empty())) {
         error = "--capture is a picture of the window: it cannot be combined with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && (o.headless || !o.screenshot.empty())) {
+        error = "--record records a desktop session; it cannot be combined with --headless or --screenshot";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.after) o.after = 0;

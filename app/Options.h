@@ -15,6 +15,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string capture;
+    std::string record;  // the desktop session is written here as a scenario script
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<double> after;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/ScriptPath.h"
+#include "platform/content/ContentDatabase.h"
 #include "platform/content/ContentPath.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Debug.h"
@@ -16,7 +17,8 @@ using namespace platform;
 
 namespace {
 
-const char* kStepKinds[] = {"call", "set", "pointer", "touch", "key", "expect", "expectLog", "dump", "deploy"};
+const char* kStepKinds[] = {"call",      "set",         "pointer", "touch", "key",   "expect",
+                            "expectLog", "expectNoLog", "dump",    "spawn", "deploy"};
 
 std::string StepKind(const json& s) {
     for (const char* k : kStepKinds)
@@ -62,6 +64,42 @@ double Distance(const ScriptValue& a, const ScriptValue& b) {
 
 Vector2 Point(const json& s) { return {s.value("x", 0.0f), s.value("y", 0.0f)}; }
 
+bool IsVector3(const json& j) {
+    return j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number();
+}
+
+// The fields of a script a recorder or a device run adds; an error, empty if the field is fine.
+std::string ReadRunField(Scenario& s, const std::string& k, const json& v) {
+    if (k == "frameTimes") {
+        if (!v.is_array() || v.empty()) return "expected a list of frame times";
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number() || v[i].get<double>() < 0)
+                return "[" + std::to_string(i) + "]: expected seconds >= 0";
+            s.frameTimes.push_back(v[i].get<double>());
+        }
+        return {};
+    }
+    if (!v.is_string() || (v.get<std::string>() != "android" && v.get<std::string>() != "desktop"))
+        return "expected \"android\" or \"desktop\"";
+    s.platform = v.get<std::string>();
+    return {};
+}
+
+// Checks the parts of a step that the newer step kinds and key states add.
+std::string CheckStepExtras(const std::string& kind, const json& st) {
+    if (kind == "expectNoLog" && !st[kind].is_string()) return kind + ": expected a string";
+    if (kind == "spawn") {
+        if (!st[kind].is_string()) return "spawn: expected a prefab name";
+        if (!st.contains("name") || !st["name"].is_string() || st["name"].get<std::string>().empty())
+            return "\"spawn\" needs a \"name\" for the clone";
+        if (st.contains("position") && !IsVector3(st["position"])) return "position: expected [x, y, z]";
+    }
+    if (kind == "key" && !st[kind].is_string()) return "key: expected a key name";
+    if (kind == "key" && st.contains("state") && !(st["state"] == "down" || st["state"] == "up"))
+        return "state: expected \"down\" or \"up\"";
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& error) {
@@ -97,6 +135,9 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             for (auto p = it->begin(); p != it->end(); ++p)
                 if (!p->is_number_integer()) return bad(k + "." + p.key(), "store values are whole numbers");
             s->prefs = *it;
+        } else if (k == "frameTimes" || k == "platform") {
+            std::string problem = ReadRunField(*s, k, *it);
+            if (!problem.empty()) return bad(k, problem);
         } else if (k != "steps") {
             return bad(k, "unknown script field");
         }
@@ -120,7 +161,10 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         }
         std::string kind = StepKind(st);
         if (kind.empty())
-            return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump, deploy");
+            return bad(path,
+                       "a step needs one of call, set, pointer, touch, key, expect, expectLog, expectNoLog, "
+                       "dump, spawn, deploy");
+        if (std::string extra = CheckStepExtras(kind, st); !extra.empty()) return bad(path, extra);
         if (kind == "deploy") {
             if (st["deploy"] != "hand") return bad(path + ".deploy", "expected \"hand\"");
             if (!st.contains("until") || !st["until"].is_number())
@@ -147,9 +191,24 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
     return s;
 }
 
-bool Scenario::Due(const Step& s, int frameIndex, double frameTime) const {
+double Scenario::FrameTime(int frameIndex, double fallback) const {
+    if (frameIndex >= 0 && static_cast<size_t>(frameIndex) < frameTimes.size()) return frameTimes[frameIndex];
+    return fallback;
+}
+
+// Unscaled seconds before frame `frameIndex`: summed from the recorded times when there are any.
+double Scenario::StartOf(int frameIndex, double frameTime) const {
+    if (frameTimes.empty()) return frameIndex * frameTime;
+    while (static_cast<int>(starts_.size()) <= frameIndex) {
+        size_t i = starts_.size();
+        starts_.push_back(i == 0 ? 0.0 : starts_[i - 1] + FrameTime(static_cast<int>(i) - 1, frameTime));
+    }
+    return starts_[static_cast<size_t>(frameIndex)];
+}
+
+bool Scenario::Due(const Step& s, int frameIndex, double now) const {
     if (s.frame) return frameIndex >= *s.frame;
-    return *s.at <= frameIndex * frameTime + 1e-9;
+    return *s.at <= now + 1e-9;
 }
 
 size_t Scenario::pendingDue() const {
@@ -159,10 +218,11 @@ size_t Scenario::pendingDue() const {
 }
 
 void Scenario::RunDue(int frameIndex, double frameTime) {
-    double now = frameIndex * frameTime;
+    double now = liveClock ? clock_ : StartOf(frameIndex, frameTime);
+    clock_ += frameTime;
     if (placement_) placement_->Frame(now);
     for (Step& s : steps_) {
-        if (s.done || !Due(s, frameIndex, frameTime)) continue;
+        if (s.done || !Due(s, frameIndex, now)) continue;
         s.done = true;
         ++next_;
         Run(s, now);
@@ -201,6 +261,15 @@ void Scenario::Run(const Step& s, double now) {
             Fail(s, now, "expected the log to contain \"" + text + "\"");
         return;
     }
+    if (kind == "expectNoLog") {
+        std::string text = d["expectNoLog"].get<std::string>();
+        if (!Debug::Contains(text))
+            ++passed_;
+        else
+            Fail(s, now, "expected the log not to contain \"" + text + "\"");
+        return;
+    }
+    if (kind == "spawn") return Spawn(s, now);
     if (kind == "dump") {
         std::string sel = d["dump"].get<std::string>();
         Cursor c = Resolve(sel);
@@ -219,9 +288,30 @@ void Scenario::Run(const Step& s, double now) {
         if (action == "move") Input::TouchMove(id, Point(d));
         if (action == "up") Input::TouchUp(id);
     } else if (kind == "key") {
-        Input::KeyDown(action);
-        pressedKeys_.push_back(action);
+        PressKey(d);
     }
+}
+
+// A key with a "state" goes down or up as a recorded session did; without one it is tapped.
+void Scenario::PressKey(const json& d) {
+    std::string key = d["key"].get<std::string>();
+    std::string state = d.value("state", "");
+    if (state == "up") return Input::KeyUp(key);
+    Input::KeyDown(key);
+    if (state.empty()) pressedKeys_.push_back(key);
+}
+
+void Scenario::Spawn(const Step& s, double now) {
+    const json& d = s.data;
+    std::string prefab = d["spawn"].get<std::string>();
+    ContentDatabase* db = ContentDatabase::active();
+    GameObject* original = db ? db->Prefab(prefab) : nullptr;
+    if (!original) return Fail(s, now, "spawn " + prefab + ": no such prefab");
+    Scene* scene = Scene::active();
+    if (!scene) return Fail(s, now, "spawn " + prefab + ": no active scene");
+    Vector3 at = d.contains("position") ? std::get<Vector3>(ToValue(d["position"]).v) : Vector3{};
+    GameObject* clone = scene->Instantiate(*original, at, Quaternion::identity());
+    clone->SetName(d["name"].get<std::string>());
 }
 
 void Scenario::Call(const Step& s, double now) {

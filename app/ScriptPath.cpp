@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "app/ServiceSelectors.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Prefs.h"
@@ -243,6 +244,7 @@ ScriptValue Cursor::Read() const {
 }
 
 Cursor Resolve(const std::string& selector) {
+    if (auto service = ResolveService(selector)) return *service;
     size_t pos = 0;
     Cursor c = Start(selector, pos);
     std::vector<Token> tokens;

@@ -1,9 +1,9 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <map>
 
 namespace platform {
@@ -32,6 +32,7 @@ struct InputState {
     Vector2 mouse;
     std::array<ButtonState, kMouseButtons> buttons;
     std::map<std::string, ButtonState, std::less<>> keys;
+    std::function<void(const InputFeed&)> watcher;
 };
 
 InputState& S() {
@@ -90,17 +91,22 @@ bool ApplyTouchUp(int id) {
 bool Apply(const Event& e) {
     InputState& s = S();
     switch (e.kind) {
-    case EventKind::MouseMove: s.mouse = e.position; return true;
-    case EventKind::MouseButton:
-        if (e.id < 0 || e.id >= kMouseButtons) return true;
-        return ApplyButton(s.buttons[e.id], e.down);
-    case EventKind::TouchDown: return ApplyTouchDown(e.id, e.position);
-    case EventKind::TouchMove: {
-        Touch* t = FindTouch(e.id);
-        return t ? ApplyTouchMove(*t, e.position) : true;
-    }
-    case EventKind::TouchUp: return ApplyTouchUp(e.id);
-    case EventKind::Key: return ApplyButton(s.keys[e.key], e.down);
+        case EventKind::MouseMove:
+            s.mouse = e.position;
+            return true;
+        case EventKind::MouseButton:
+            if (e.id < 0 || e.id >= kMouseButtons) return true;
+            return ApplyButton(s.buttons[e.id], e.down);
+        case EventKind::TouchDown:
+            return ApplyTouchDown(e.id, e.position);
+        case EventKind::TouchMove: {
+            Touch* t = FindTouch(e.id);
+            return t ? ApplyTouchMove(*t, e.position) : true;
+        }
+        case EventKind::TouchUp:
+            return ApplyTouchUp(e.id);
+        case EventKind::Key:
+            return ApplyButton(s.keys[e.key], e.down);
     }
     return true;
 }
@@ -123,9 +129,7 @@ const ButtonState* Key(std::string_view key) {
     return it == keys.end() ? nullptr : &it->second;
 }
 
-const ButtonState* Button(int button) {
-    return button >= 0 && button < kMouseButtons ? &S().buttons[button] : nullptr;
-}
+const ButtonState* Button(int button) { return button >= 0 && button < kMouseButtons ? &S().buttons[button] : nullptr; }
 
 }  // namespace
 
@@ -171,15 +175,21 @@ bool Input::PointerHeld() { return touchCount() > 0 ? !IsOver(S().touches[0]) : 
 bool Input::PointerUp() { return touchCount() > 0 ? IsOver(S().touches[0]) : GetMouseButtonUp(0); }
 Vector2 Input::PointerPosition() { return touchCount() > 0 ? S().touches[0].position : S().mouse; }
 
-void Input::MouseMove(Vector2 p) { S().pending.push_back({EventKind::MouseMove, 0, p, false, {}}); }
-void Input::MouseButton(int button, bool down) {
-    S().pending.push_back({EventKind::MouseButton, button, {}, down, {}});
+namespace {
+void Feed(Event e) {
+    InputState& s = S();
+    if (s.watcher) s.watcher(InputFeed{static_cast<InputFeed::Kind>(e.kind), e.id, e.position, e.down, e.key});
+    s.pending.push_back(std::move(e));
 }
-void Input::TouchDown(int id, Vector2 p) { S().pending.push_back({EventKind::TouchDown, id, p, true, {}}); }
-void Input::TouchMove(int id, Vector2 p) { S().pending.push_back({EventKind::TouchMove, id, p, false, {}}); }
-void Input::TouchUp(int id) { S().pending.push_back({EventKind::TouchUp, id, {}, false, {}}); }
-void Input::KeyDown(std::string key) { S().pending.push_back({EventKind::Key, 0, {}, true, KeyName(key)}); }
-void Input::KeyUp(std::string key) { S().pending.push_back({EventKind::Key, 0, {}, false, KeyName(key)}); }
+}  // namespace
+
+void Input::MouseMove(Vector2 p) { Feed({EventKind::MouseMove, 0, p, false, {}}); }
+void Input::MouseButton(int button, bool down) { Feed({EventKind::MouseButton, button, {}, down, {}}); }
+void Input::TouchDown(int id, Vector2 p) { Feed({EventKind::TouchDown, id, p, true, {}}); }
+void Input::TouchMove(int id, Vector2 p) { Feed({EventKind::TouchMove, id, p, false, {}}); }
+void Input::TouchUp(int id) { Feed({EventKind::TouchUp, id, {}, false, {}}); }
+void Input::KeyDown(std::string key) { Feed({EventKind::Key, 0, {}, true, KeyName(key)}); }
+void Input::KeyUp(std::string key) { Feed({EventKind::Key, 0, {}, false, KeyName(key)}); }
 
 void Input::BeginFrame() {
     ClearEdges();
@@ -191,6 +201,12 @@ void Input::BeginFrame() {
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    auto watcher = std::move(S().watcher);
+    S() = InputState{};
+    S().watcher = std::move(watcher);
+}
+
+void Input::WatchFeed(std::function<void(const InputFeed&)> watcher) { S().watcher = std::move(watcher); }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,15 @@ struct Touch {
     Vector2 position;
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+};
+
+// One piece of input as it was fed, for a recorder of the player's session.
+struct InputFeed {
+    enum class Kind { MouseMove, MouseButton, TouchDown, TouchMove, TouchUp, Key } kind;
+    int id = 0;  // mouse button or finger
+    Vector2 position;
+    bool down = false;
+    std::string key;
 };
 
 // What a device (SDL, a script, a test) reports between frames, in logical screen pixels.
@@ -56,7 +66,10 @@ public:
     // A button, key or finger changes at most once per frame; from the first event that would be
     // a second change, the fed events wait for the next frame, so a quick click is never lost.
     static void BeginFrame();
+    // Forgets all input; a feed watcher stays.
     static void Reset();
+    // Sees every piece of input as it is fed, whichever device fed it; null stops watching.
+    static void WatchFeed(std::function<void(const InputFeed&)> watcher);
 };
 
 }  // namespace platform

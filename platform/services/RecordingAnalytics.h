@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,9 +7,13 @@
 
 namespace platform {
 
-// Keeps every analytics call so tests can check what the game reported.
+// Keeps every analytics call so tests can check what the game reported; with a `forward` sink
+// the events still reach it (a scenario watching the real log).
 class RecordingAnalytics : public AnalyticsSink {
 public:
+    RecordingAnalytics() = default;
+    explicit RecordingAnalytics(std::unique_ptr<AnalyticsSink> forwardTo) : forward(std::move(forwardTo)) {}
+
     struct Event {
         bool finished = false;  // false: level started
         bool success = false;
@@ -19,12 +24,17 @@ public:
     static Event Started(std::string name) { return {false, false, 0, std::move(name)}; }
     static Event Finished(bool success, int score, std::string name) { return {true, success, score, std::move(name)}; }
 
-    void LevelStarted(std::string_view name) override { events.push_back(Started(std::string(name))); }
+    void LevelStarted(std::string_view name) override {
+        events.push_back(Started(std::string(name)));
+        if (forward) forward->LevelStarted(name);
+    }
     void LevelFinished(bool success, int score, std::string_view name) override {
         events.push_back(Finished(success, score, std::string(name)));
+        if (forward) forward->LevelFinished(success, score, name);
     }
 
     std::vector<Event> events;
+    std::unique_ptr<AnalyticsSink> forward;
 };
 
 }  // namespace platform

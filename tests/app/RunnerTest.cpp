@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,8 +53,10 @@ TEST(Runner, MalformedScriptNamesTheStepAndExitsTwo) {
 }
 
 TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
-    for (const char* args : {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2",
-                             "--content", "--capture a.png --headless", "--capture a.png --screenshot b.png"}) {
+    for (const char* args :
+         {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content",
+          "--capture a.png --headless", "--capture a.png --screenshot b.png", "--record", "--headless --record x.json",
+          "--screenshot a.png --record x.json"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -62,7 +67,7 @@ TEST(Runner, HelpListsEveryFlag) {
     GameRun r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--content", "--data-dir", "--script", "--seconds", "--frames", "--seed",
-                             "--frame-time", "--check-content", "--screenshot", "--capture", "--after"})
+                             "--frame-time", "--check-content", "--screenshot", "--capture", "--after", "--record"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -91,6 +96,66 @@ TEST(Runner, SameScriptSameSeedSameResult) {
     std::string args =
         "--headless --memory-store --seconds 2 " + kContent + " --script " + kData + "/scenarios/mixed.json";
     EXPECT_EQ(RunGame(args).output, RunGame(args).output);
+}
+
+// The service selectors against a known run: a key written as 0 is present, a line logged after
+// an expectNoLog fails the next one, and selectors of what is missing say what is missing.
+TEST(Runner, ServiceSelectorsReadTheRunAndExplainWhatIsMissing) {
+    GameRun r = RunGame("--headless --memory-store " + kContent + " --script " + kData + "/scenarios/services.json");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("scenario: 6 passed, 6 failed"), std::string::npos) << r.output;
+    for (const char* line : {
+             "step 9 (at 0.050 s): expected the log not to contain \"slots are full\"",
+             "step 10 (at 0.050 s): expected Mixer.Drums, but it resolves to nothing: the mixer has no group \"Drums\" "
+             "(it has Music, SFX)",
+             "step 11 (at 0.050 s): expected Analytics[0].name, but it resolves to nothing: Analytics[0].name: index 0 "
+             "out "
+             "of range (0 recorded)",
+             "step 12 (at 0.050 s): expected Notifications.count, but it resolves to nothing: notifications are "
+             "recorded only on the pretend phone",
+             "step 13 (at 0.050 s): spawn combat/munitions/nothing: no such prefab",
+             "step 14 (at 0.050 s): expected /CardManager.mesh.vertexCount, but it resolves to nothing: /CardManager "
+             "has no MeshFilter",
+         })
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
+// Malformed new steps and run fields are refused with their JSON path, before anything runs.
+TEST(Runner, MalformedServiceStepsAreRefused) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {R"({"steps": [{"at": 0, "spawn": "combat/munitions/mine"}]})",
+         "steps[0]: \"spawn\" needs a \"name\" for the clone"},
+        {R"({"steps": [{"at": 0, "spawn": "combat/munitions/mine", "name": "M", "position": [1, 2]}]})",
+         "steps[0]: position: expected [x, y, z]"},
+        {R"({"steps": [{"at": 0, "expectNoLog": 3}]})", "steps[0]: expectNoLog: expected a string"},
+        {R"({"steps": [{"at": 0, "key": "a", "state": "held"}]})", "steps[0]: state: expected \"down\" or \"up\""},
+        {R"({"frameTimes": [0.016, -1], "steps": []})", "frameTimes: [1]: expected seconds >= 0"},
+        {R"({"platform": "ios", "steps": []})", "platform: expected \"android\" or \"desktop\""},
+    };
+    std::string file = std::filesystem::temp_directory_path() / ("rh_malformed_" + std::to_string(getpid()) + ".json");
+    for (const Case& c : cases) {
+        std::ofstream(file) << c.script;
+        GameRun r = RunGame("--headless --memory-store " + kContent + " --script " + file);
+        EXPECT_EQ(r.exitCode, 2) << c.script << ": " << r.output;
+        EXPECT_NE(r.output.find(file + ": " + c.message), std::string::npos) << c.script << ": " << r.output;
+    }
+    std::filesystem::remove(file);
+}
+
+// A script with frame times steps exactly those frames and then runs its final checks.
+TEST(Runner, RecordedFrameTimesDriveTheRun) {
+    std::string file = std::filesystem::temp_directory_path() / ("rh_frames_" + std::to_string(getpid()) + ".json");
+    std::ofstream(file) << R"({"startScene": 2, "frameTimes": [0.25, 0.125, 0.0625],
+        "steps": [{"at": 0.375, "expect": "Time.frameCount", "equals": 2},
+                  {"frame": 3, "expect": "Time.time", "equals": 0.4375}]})";
+    GameRun r = RunGame("--headless --memory-store " + kContent + " --script " + file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("headless: 3 frames, 0.44 s simulated"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scenario: 2 passed, 0 failed"), std::string::npos) << r.output;
 }
 
 }  // namespace

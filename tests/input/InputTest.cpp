@@ -1,10 +1,10 @@
-#include "platform/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/input/Input.h"
 
 namespace platform {
 namespace {
@@ -31,8 +31,7 @@ Channel MouseChannel(int b) {
 }
 
 Channel KeyChannel(std::string fed, std::string asked) {
-    return {"key" + fed + asked,
-            [fed](bool d) { d ? Input::KeyDown(fed) : Input::KeyUp(fed); },
+    return {"key" + fed + asked, [fed](bool d) { d ? Input::KeyDown(fed) : Input::KeyUp(fed); },
             [asked] { return Input::GetKey(asked); }, [asked] { return Input::GetKeyDown(asked); },
             [asked] { return Input::GetKeyUp(asked); }};
 }
@@ -82,8 +81,8 @@ TEST_P(ChannelEdges, RepeatedReportOfTheSameStateIsNoNewEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndKeys, ChannelEdges,
-                         ::testing::Values(MouseChannel(0), MouseChannel(1), MouseChannel(2),
-                                           KeyChannel("1", "1"), KeyChannel("Escape", "escape")),
+                         ::testing::Values(MouseChannel(0), MouseChannel(1), MouseChannel(2), KeyChannel("1", "1"),
+                                           KeyChannel("Escape", "escape")),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(InputTest, ChannelsAreIndependentAndUnknownOnesReadFalse) {
@@ -253,6 +252,29 @@ TEST_F(InputTest, ResetDropsStateAndPendingEvents) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetKey("1"));
+}
+
+// A session recorder sees every piece of input in the order it was fed, including pieces that
+// wait a frame for their edge, and keeps watching across a reset.
+TEST_F(InputTest, FeedWatcherSeesEveryPieceInOrder) {
+    std::vector<std::string> seen;
+    Input::WatchFeed([&](const InputFeed& f) {
+        seen.push_back(std::to_string(static_cast<int>(f.kind)) + ":" + std::to_string(f.id) + ":" + f.key +
+                       (f.down ? "+" : "-"));
+    });
+    Input::Reset();
+    Input::MouseMove({10, 20});
+    Input::MouseButton(0, true);
+    Input::MouseButton(0, false);
+    Input::TouchDown(3, {1, 1});
+    Input::KeyDown("Escape");
+    Input::BeginFrame();
+    Input::WatchFeed(nullptr);
+    Input::KeyUp("Escape");
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:0:-", "1:0:+", "1:0:-", "2:3:+", "5:0:escape+"}));
+    // The release still waited for the next frame: watching changes nothing the game reads.
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
 }
 
 }  // namespace

@@ -197,6 +197,7 @@ bool DesktopGame::Step() {
 }
 
 int DesktopGame::End() {
+    if (o_.afterLastFrame) o_.afterLastFrame();
     Prefs::Save();
     SceneManager::Uninstall();
     return exitCode_;

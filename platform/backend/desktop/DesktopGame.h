@@ -20,6 +20,8 @@ struct DesktopOptions {
     std::function<void(int frame, double frameTime)> beforeFrame;
     // True once the per-frame work has nothing left to do; the run then ends.
     std::function<bool()> finished;
+    // Called once after the last frame, while its scene is still loaded (a recorder's checks).
+    std::function<void()> afterLastFrame;
 };
 
 // The desktop game: a window, input, sound and the renderer around the engine's frame, until
