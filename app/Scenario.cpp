@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-const char* kStepKinds[] = {"call", "set", "pointer", "touch", "key", "expect", "expectLog", "dump"};
+const char* kStepKinds[] = {"call", "set", "pointer", "touch", "key", "expect", "expectLog", "dump", "deploy"};
 
 std::string StepKind(const json& s) {
     for (const char* k : kStepKinds)
@@ -120,7 +120,14 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         }
         std::string kind = StepKind(st);
         if (kind.empty())
-            return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump");
+            return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump, deploy");
+        if (kind == "deploy") {
+            if (st["deploy"] != "hand") return bad(path + ".deploy", "expected \"hand\"");
+            if (!st.contains("until") || !st["until"].is_number())
+                return bad(path, "\"deploy\" needs \"until\" seconds");
+            if (st.contains("every") && (!st["every"].is_number() || st["every"].get<double>() <= 0))
+                return bad(path + ".every", "expected a positive number of seconds");
+        }
         if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
             !st[kind].is_string())
             return bad(path + "." + kind, "expected a string");
@@ -153,6 +160,7 @@ size_t Scenario::pendingDue() const {
 
 void Scenario::RunDue(int frameIndex, double frameTime) {
     double now = frameIndex * frameTime;
+    if (placement_) placement_->Frame(now);
     for (Step& s : steps_) {
         if (s.done || !Due(s, frameIndex, frameTime)) continue;
         s.done = true;
@@ -176,6 +184,10 @@ void Scenario::Run(const Step& s, double now) {
     std::string kind = StepKind(d);
     if (kind == "call") return Call(s, now);
     if (kind == "expect") return Expect(s, now);
+    if (kind == "deploy") {
+        placement_ = std::make_unique<Placement>(d.value("every", 2.0), d["until"].get<double>());
+        return;
+    }
     if (kind == "set") {
         std::string err = Assign(d["set"].get<std::string>(), ToValue(d["value"]));
         if (!err.empty()) Fail(s, now, "set " + d["set"].get<std::string>() + ": " + err);

@@ -58,7 +58,11 @@
 #include "game/effects/PipeGeneratorFromTransforms.h"
 #include "game/enemies/APCsensorEnemy.h"
 #include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/RiflemanControllerEnemy.h"
+#include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
+#include "game/enemies/TowermanControllerEnemy.h"
+#include "game/enemies/TowermanEnemySensor.h"
 #include "game/enemies/VehicleControllerEnemy.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/AudioManager.h"
@@ -123,6 +127,10 @@ void RegisterGameModule() {
     platform::RegisterType<VehicleControllerEnemy>("VehicleControllerEnemy");
     platform::RegisterType<BikeControllerEnemy>("BikeControllerEnemy");
     platform::RegisterType<APCsensorEnemy>("APCsensorEnemy");
+    platform::RegisterType<RiflemanControllerEnemy>("RiflemanControllerEnemy");
+    platform::RegisterType<RocketmanControllerEnemy>("RocketmanControllerEnemy");
+    platform::RegisterType<TowermanControllerEnemy>("TowermanControllerEnemy");
+    platform::RegisterType<TowermanEnemySensor>("TowermanEnemySensor");
     platform::RegisterType<RiflemanController>("RiflemanController");
     platform::RegisterType<RocketmanController>("RocketmanController");
     platform::RegisterType<FlameguyController>("FlameguyController");

@@ -45,7 +45,7 @@ public:
     platform::Ref<platform::ParticleSystem> shootParticle;
 
     void Awake() override {
-        gameManager = scene()->FindObjectOfType<GameManager>();
+        gameManager = scene()->template FindObjectOfType<GameManager>();
         CheckPooledParts<BulletControllerPlayer>(*this, bullets, true, theObject);
     }
 
