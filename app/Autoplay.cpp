@@ -2,6 +2,8 @@
 // player would, so what it wins a player can win.
 #include "app/Autoplay.h"
 
+#include "app/Placement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +83,7 @@ constexpr int kGameScene = 1;
 // Above the hand line and below the top bar: where a card may be let go on the field.
 constexpr float kFieldBottom = CardManager::kHandLine + 40;
 constexpr float kFieldTopMargin = 140;
+constexpr int kFastForwardTaps = 0;
 
 // One frame's worth of pointer: where it is and whether the button is down.
 struct PointerStep {
@@ -227,18 +230,22 @@ private:
     // ---- the menu ----
     void Menu(GameManager& gm) {
         leaving_ = false;
+        if (results_.size() >= static_cast<size_t>(o_.lastLevel - o_.firstLevel + 1) || gm.currentLevel > o_.lastLevel) {
+            done_ = true;
+            return;
+        }
         if (menuLevel_ != gm.currentLevel) {
-            if (results_.size() >= static_cast<size_t>(o_.lastLevel - o_.firstLevel + 1) ||
-                gm.currentLevel > o_.lastLevel) {
-                done_ = true;
-                return;
-            }
             menuLevel_ = gm.currentLevel;
             menuActions_ = 0;
             upgradesThisVisit_ = 0;
+            powerupTabTapped_ = false;
             shopped_ = o_.skill != Skill::Good;
         }
-        if (!shopped_ && ++menuActions_ < 60 && Shop(gm)) return;
+        if (!shopped_ && ++menuActions_ < 60 && Shop(gm)) {
+            if (std::getenv("AUTOPLAY_TRACE") && !steps_.empty())
+                std::printf("shop tap at %.0f,%.0f money %d\n", steps_.front().at.x, steps_.front().at.y, gm.moneyCount);
+            return;
+        }
         shopped_ = true;
         if (TapBound("PlayBtn")) return;
         // The play button lives on the battle page.
@@ -272,31 +279,24 @@ private:
             powerupTried_.insert({menuLevel_, card});
             return TapBound("Toggle", -1, ObjectPath(panel->gameObject()));
         }
-        if (!Control("EnableInfoCardPanel", 0)) return TapBound("EnablePanel", 0);
-        // Unlocked cards not yet in a slot go in first.
-        for (int card = 0; card < static_cast<int>(cm->cardLocks.size()); ++card) {
-            if (Active(cm->cardLocks[static_cast<size_t>(card)]) || Equipped(card)) continue;
-            if (equipTried_.count({menuLevel_, card})) continue;
-            equipTried_.insert({menuLevel_, card});
-            if (TapBound("EnableInfoCardPanel", card, "UnitCards")) return true;
+        bool unitTab = Control("EnableInfoCardPanel", -1, "UnitCards") != nullptr;
+        bool powerupTab = Control("EnableInfoPowerupPanel", -1, "PowerupCards") != nullptr;
+        if (!unitTab && !powerupTab) return TapBound("EnablePanel", 0);
+        // Unlocked cards not yet in a slot go in first, while a slot is free.
+        int unitCard = -1;
+        if (FreeSlot(*cm))
+            for (int card = 0; card < static_cast<int>(cm->cardLocks.size()) && unitCard < 0; ++card)
+                if (!Active(cm->cardLocks[static_cast<size_t>(card)]) && !Equipped(card) &&
+                    !equipTried_.count({menuLevel_, card}))
+                    unitCard = card;
+        if (unitCard >= 0) {
+            if (!unitTab) return TapBound("ForceBtn");
+            equipTried_.insert({menuLevel_, unitCard});
+            return TapBound("EnableInfoCardPanel", unitCard, "UnitCards");
         }
-        // The heal powerup, once it is unlocked.
-        for (int card = 0; card < static_cast<int>(cm->powerupCardLocks.size()); ++card) {
-            if (Active(cm->powerupCardLocks[static_cast<size_t>(card)]) || powerupTried_.count({menuLevel_, card}))
-                continue;
-            if (Prefs::GetInt("powerupSlots0", -1) == card + 1) continue;
-            if (!Control("EnableInfoPowerupPanel", card)) {
-                if (TapBound("PowerupBtn")) return true;
-                continue;
-            }
-            powerupTried_.insert({menuLevel_, card});
-            if (TapBound("EnableInfoPowerupPanel", card, "PowerupCards")) return true;
-        }
-        if (!Control("EnableInfoCardPanel", 0) && TapBound("ForceBtn")) return true;
-        // Upgrade the lowest equipped card that money buys, a few per visit.
-        if (upgradesThisVisit_ >= 3) return false;
+        // Then the lowest equipped card that money buys an upgrade for, a few a visit.
         int best = -1, bestLevel = 1 << 20, bestPrice = 0;
-        for (int card = 0; card < static_cast<int>(cm->cardLevels.size()); ++card) {
+        for (int card = 0; card < static_cast<int>(cm->cardLevels.size()) && upgradesThisVisit_ < 3; ++card) {
             if (!Equipped(card) || card >= static_cast<int>(cm->infoPanels.size())) continue;
             game::InfoPanel* panel = cm->infoPanels[static_cast<size_t>(card)].get();
             if (!panel) continue;
@@ -309,10 +309,40 @@ private:
                 bestPrice = price;
             }
         }
-        if (best < 0) return false;
-        upgradeTarget_ = best;
-        if (TapBound("EnableInfoCardPanel", best, "UnitCards")) return true;
-        upgradeTarget_ = -1;
+        if (std::getenv("AUTOPLAY_TRACE"))
+            std::printf("shop: levels %zu panels %zu eq0 %d money %d best %d unitTab %d\n", cm->cardLevels.size(),
+                        cm->infoPanels.size(), Equipped(0), gm.moneyCount, best, unitTab);
+        if (best >= 0) {
+            if (!unitTab) return TapBound("ForceBtn");
+            upgradeTarget_ = best;
+            // An equipped card shows in its slot at the top rather than in the list.
+            if (TapBound("EnableInfoCardPanel", best, "UnitCards") || TapBound("EnableInfoCardPanel", best)) return true;
+            upgradeTarget_ = -1;
+            return false;
+        }
+        // The heal powerup, once it is unlocked.
+        for (int card = 0; card < static_cast<int>(cm->powerupCardLocks.size()); ++card) {
+            if (Active(cm->powerupCardLocks[static_cast<size_t>(card)]) || powerupTried_.count({menuLevel_, card}))
+                continue;
+            if (Prefs::GetInt("powerupSlots0", 0) == card + 1) continue;
+            if (TapBound("EnableInfoPowerupPanel", card, "PowerupCards")) {
+                powerupTried_.insert({menuLevel_, card});
+                return true;
+            }
+            if (!powerupTabTapped_ && TapBound("PowerupBtn")) {
+                powerupTabTapped_ = true;
+                return true;
+            }
+            powerupTried_.insert({menuLevel_, card});
+        }
+        return false;
+    }
+
+    static bool FreeSlot(const CardManager& cm) {
+        for (size_t slot = 0; slot < 4; ++slot) {
+            if (slot < cm.slotLocks.size() && Active(cm.slotLocks[slot])) continue;
+            if (Prefs::GetInt("slots" + std::to_string(slot), 0) <= 0) return true;
+        }
         return false;
     }
 
@@ -334,6 +364,12 @@ private:
         placed_.clear();
         failedSpots_ = 0;
         fastForward_ = 0;
+        mineCount_ = 0;
+        standing_.clear();
+        placement_.emplace(1.0, 1e9);
+        if (std::getenv("AUTOPLAY_TRACE"))
+            std::printf("slots %d %d %d %d\n", Prefs::GetInt("slots0"), Prefs::GetInt("slots1"), Prefs::GetInt("slots2"),
+                        Prefs::GetInt("slots3"));
         weaponUntil_ = 0;
         wait_ = 6;
     }
@@ -395,7 +431,7 @@ private:
         if (!cm) return;
         if (roads_.empty()) LearnRoads(gm);
         // Double speed, through the top bar's button, as a player in a hurry would.
-        if (fastForward_ < 2 && !gm.tutorial) {
+        if (fastForward_ < kFastForwardTaps && !gm.tutorial) {
             if (TapBound("FastForwardBtn")) ++fastForward_;
             return;
         }
@@ -522,6 +558,14 @@ private:
         }
         lastDeployCoins_.reset();
         pendingSpot_.reset();
+        if (std::getenv("AUTOPLAY_TRACE")) {
+            std::printf(" deploy? failed %d\n", failedSpots_);
+            for (auto* e : Scene::active()->FindObjectsOfType<game::HealthControllerEnemy>())
+                if (e->healthAmount > 0)
+                    std::printf("  enemy %s at %.1f %.1f %.1f dead %d tag %s\n", ObjectPath(e->gameObject()).c_str(),
+                                e->transform()->position().x, e->transform()->position().y, e->transform()->position().z,
+                                e->isDead, e->gameObject()->tag().c_str());
+        }
         if (failedSpots_ > 30) return false;
         std::vector<int> cards = Affordable(gm, cm);
         if (cards.empty()) return false;
@@ -534,13 +578,81 @@ private:
         GameObject* control = Control("SetCard", card);
         auto from = TapPoint(control);
         if (!from) return false;
-        auto spot = Spot(cm);
+        std::optional<std::pair<Vector3, Vector2>> spot;
+        if (o_.skill == Skill::Good && placement_) {
+            Vector3 needed;
+            if (placement_->NextSpot(needed, levelTime_)) {
+                Vector3 screen = cm.mainCamera ? cm.mainCamera->WorldToScreenPoint(needed) : Vector3{};
+                if (std::getenv("AUTOPLAY_TRACE"))
+                    std::printf(" need %.1f,%.1f,%.1f screen %.0f,%.0f,%.1f\n", needed.x, needed.y, needed.z, screen.x,
+                                screen.y, screen.z);
+                Vector2 at{screen.x, screen.y};
+                // Except for an enemy that stopped out of reach, keep the price of a card back.
+                int cheapest = price(*std::min_element(cards.begin(), cards.end(),
+                                                       [&](int a, int b) { return price(a) < price(b); }));
+                if (!SomeoneStanding() && gm.coinCount - price(card) < cheapest) {
+                    card = *std::min_element(cards.begin(), cards.end(),
+                                             [&](int a, int b) { return price(a) < price(b); });
+                    if (gm.coinCount - price(card) < cheapest && EnemiesAlive() < 3) return false;
+                    from = TapPoint(Control("SetCard", card));
+                    if (!from) return false;
+                }
+                if (screen.z > 0 && OnField(at)) {
+                    spot = std::make_pair(needed, at);
+                } else {
+                    PanTowards(screen);
+                    return true;
+                }
+            }
+        }
+        if (!spot && o_.skill == Skill::Good) {
+            // Building ahead keeps enough coins back to answer an enemy that stops out of reach.
+            int cheapest = price(*std::min_element(cards.begin(), cards.end(),
+                                                   [&](int a, int b) { return price(a) < price(b); }));
+            if (EnemiesAlive() > 0 || gm.coinCount - price(card) < cheapest) return false;
+        }
+        if (!spot) spot = Spot(cm);
         if (!spot) return false;
         Drag(*from, spot->second);
         placed_.push_back(spot->first);
         pendingSpot_ = spot->first;
         lastDeployCoins_ = gm.coinCount;
         return true;
+    }
+
+    // Drags the field so a point off the screen comes towards its middle.
+    void PanTowards(Vector3 screen) {
+        Vector2 middle{Screen::width() / 2, (kFieldBottom + Screen::height() - kFieldTopMargin) / 2};
+        Vector2 shift{std::clamp(middle.x - screen.x, -300.0f, 300.0f), std::clamp(middle.y - screen.y, -300.0f, 300.0f)};
+        if (screen.z <= 0) shift = {0, -300};
+        Vector2 to{middle.x + shift.x, middle.y + shift.y};
+        steps_.push_back({middle, false, 1});
+        steps_.push_back({middle, true, 1});
+        for (int i = 1; i <= 5; ++i) {
+            float t = static_cast<float>(i) / 5;
+            steps_.push_back({{middle.x + shift.x * t, middle.y + shift.y * t}, true, 1});
+        }
+        steps_.push_back({to, true, 2});
+        steps_.push_back({to, false, 1});
+        wait_ = 40;
+    }
+
+    // Whether an enemy has stood still a while: his wave waits for him.
+    bool SomeoneStanding() {
+        Scene* scene = Scene::active();
+        std::map<const void*, std::pair<Vector3, double>> seen;
+        bool standing = false;
+        for (auto* e : scene->FindObjectsOfType<game::HealthControllerEnemy>()) {
+            if (e->isDead) continue;
+            Vector3 at = e->transform()->position();
+            auto old = standing_.find(e);
+            std::pair<Vector3, double> s{at, levelTime_};
+            if (old != standing_.end() && Vector3::Distance(old->second.first, at) < 1.0f) s = old->second;
+            seen[e] = s;
+            standing = standing || levelTime_ - s.second > 6.0;
+        }
+        standing_ = std::move(seen);
+        return standing;
     }
 
     int EnemiesAlive() const {
@@ -560,14 +672,25 @@ private:
         if (hurt >= 2 && gm.coinCount >= CardManager::healPrice && TapBound("HealPowerup")) return true;
         // Mines on the roads' lit places while a wave comes.
         if (auto* mines = Find<game::MinePowerup>()) {
-            for (const auto& place : mines->places) {
-                if (!place || !place->gameObject()->activeInHierarchy()) continue;
-                auto s = ScreenOf(cm, place->position());
-                if (!s) continue;
-                Tap(*s);
-                return true;
+            // A lit marker after the mine button: lay it where the roads are nearest the base.
+            if (GameObject* markers = Scene::active()->Find("/Battle/MineMarkers")) {
+                GameObject* pick = nullptr;
+                float best = 1e9f;
+                for (int i = 0; i < markers->transform()->childCount(); ++i) {
+                    GameObject* m = markers->transform()->GetChild(i)->gameObject();
+                    if (!m->activeInHierarchy()) continue;
+                    float d = Vector3::Distance(m->transform()->position(), base_);
+                    if (d < best && ScreenOf(cm, m->transform()->position())) {
+                        best = d;
+                        pick = m;
+                    }
+                }
+                if (pick) {
+                    Tap(*ScreenOf(cm, pick->transform()->position()));
+                    return true;
+                }
             }
-            if (alive > 0 && gm.coinCount >= mines->price + 60 && minesThisLevel_(gm) < 3 && TapBound("MinePowerupBtn")) {
+            if (alive > 0 && gm.coinCount >= mines->price + 60 && mineCount_ < 3 && TapBound("MinePowerupBtn")) {
                 ++mineCount_;
                 return true;
             }
@@ -577,7 +700,6 @@ private:
         if (alive >= 3 && gm.coinCount >= GameManager::kGunPrice + 60 && TapBound("GunState")) return true;
         return false;
     }
-    int minesThisLevel_(GameManager&) const { return mineCount_; }
 
     // Pans the camera onto the enemy nearest the base, then holds the fire button a while.
     bool AimAndFire(GameManager& gm, CardManager& cm) {
@@ -636,6 +758,7 @@ private:
     bool shopped_ = false;
     int upgradeTarget_ = -1;
     int upgradesThisVisit_ = 0;
+    bool powerupTabTapped_ = false;
     int upgrades_ = 0;
     std::set<std::pair<int, int>> equipTried_, powerupTried_;
 
@@ -646,6 +769,9 @@ private:
     std::optional<int> lastDeployCoins_;
     int failedSpots_ = 0;
     int fastForward_ = 0;
+    // The level scenarios' hand player, asked where the defence is needed now.
+    std::optional<Placement> placement_;
+    std::map<const void*, std::pair<Vector3, double>> standing_;
     int mineCount_ = 0;
     double weaponUntil_ = 0;
 };
