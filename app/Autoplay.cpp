@@ -678,7 +678,7 @@ private:
                 float best = 1e9f;
                 for (int i = 0; i < markers->transform()->childCount(); ++i) {
                     GameObject* m = markers->transform()->GetChild(i)->gameObject();
-                    if (!m->activeInHierarchy()) continue;
+                    if (!m->activeInHierarchy() || markerTapped_.count(m)) continue;
                     float d = Vector3::Distance(m->transform()->position(), base_);
                     if (d < best && ScreenOf(cm, m->transform()->position())) {
                         best = d;
@@ -686,15 +686,19 @@ private:
                     }
                 }
                 if (pick) {
+                    // Something standing in front of a marker takes the tap: the next time, try another.
+                    markerTapped_.insert(pick);
                     Tap(*ScreenOf(cm, pick->transform()->position()));
                     return true;
                 }
             }
             if (alive > 0 && gm.coinCount >= mines->price + 60 && mineCount_ < 3 && TapBound("MinePowerupBtn")) {
+                markerTapped_.clear();
                 ++mineCount_;
                 return true;
             }
         }
+        if (std::getenv("AUTOPLAY_TRACE")) std::printf(" gun %d rocket %d\n", Active(gm.playerGun), Active(gm.playerRocket));
         if (Active(gm.playerGun) || Active(gm.playerRocket)) return AimAndFire(gm, cm);
         if (alive >= 4 && gm.coinCount >= GameManager::kRocketPrice + 60 && TapBound("RocketState")) return true;
         if (alive >= 3 && gm.coinCount >= GameManager::kGunPrice + 60 && TapBound("GunState")) return true;
@@ -772,6 +776,7 @@ private:
     // The level scenarios' hand player, asked where the defence is needed now.
     std::optional<Placement> placement_;
     std::map<const void*, std::pair<Vector3, double>> standing_;
+    std::set<const GameObject*> markerTapped_;
     int mineCount_ = 0;
     double weaponUntil_ = 0;
 };
