@@ -279,8 +279,9 @@ private:
             powerupTried_.insert({menuLevel_, card});
             return TapBound("Toggle", -1, ObjectPath(panel->gameObject()));
         }
-        bool unitTab = Control("EnableInfoCardPanel", -1, "UnitCards") != nullptr;
-        bool powerupTab = Control("EnableInfoPowerupPanel", -1, "PowerupCards") != nullptr;
+        // Each tab shows its slots at the top and its list below; a list can be empty.
+        bool unitTab = Control("EnableInfoCardPanel", -1, "CardsPage/Unit") != nullptr;
+        bool powerupTab = Control("EnableInfoPowerupPanel", -1, "CardsPage/Powerup") != nullptr;
         if (!unitTab && !powerupTab) return TapBound("EnablePanel", 0);
         // Unlocked cards not yet in a slot go in first, while a slot is free.
         int unitCard = -1;
