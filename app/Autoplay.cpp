@@ -2,8 +2,6 @@
 // player would, so what it wins a player can win.
 #include "app/Autoplay.h"
 
-#include "app/Placement.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "app/Placement.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
 #include "game/cards/InfoPanel.h"
@@ -51,9 +50,12 @@ using game::GameManager;
 
 const char* SkillName(Skill s) {
     switch (s) {
-        case Skill::Weak: return "weak";
-        case Skill::Good: return "good";
-        case Skill::Idle: return "idle";
+        case Skill::Weak:
+            return "weak";
+        case Skill::Good:
+            return "good";
+        case Skill::Idle:
+            return "idle";
     }
     return "?";
 }
@@ -92,15 +94,15 @@ struct PointerStep {
     int holdFrames = 1;
 };
 
-template <class T> T* Find() {
+template <class T>
+T* Find() {
     Scene* s = Scene::active();
     return s ? s->FindObjectOfType<T>() : nullptr;
 }
 
 bool HasArg(const Binding& b, int arg) {
     if (arg < 0) return true;
-    return !b.argument.isNone() && b.argument.value.isNumber() &&
-           static_cast<int>(b.argument.value.number()) == arg;
+    return !b.argument.isNone() && b.argument.value.isNumber() && static_cast<int>(b.argument.value.number()) == arg;
 }
 
 // The active control that calls `method` (with `arg`, unless -1) when pressed.
@@ -140,8 +142,8 @@ bool Active(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 
 struct RoadPoint {
     Vector3 p;
-    Vector3 dir;      // along the road, toward the base
-    float toBase = 0; // distance left along the road
+    Vector3 dir;       // along the road, toward the base
+    float toBase = 0;  // distance left along the road
 };
 
 class Player {
@@ -169,20 +171,6 @@ public:
         }
         GameManager* gm = Find<GameManager>();
         if (!gm) return;
-        if (std::getenv("AUTOPLAY_TRACE"))
-            std::printf("menu=%d game=%d level=%d\n", Active(gm->menuCanvas), Active(gm->game), gm->currentLevel);
-        if (std::getenv("AUTOPLAY_TRACE")) {
-            for (const char* m : {"PlayBtn", "EnablePanel"}) {
-                GameObject* nw = Control(m);
-                std::printf("  %s %s", m, nw ? ObjectPath(nw).c_str() : "none");
-                if (nw && nw->GetComponent<RectTransform>()) {
-                    Vector2 c = nw->GetComponent<RectTransform>()->screenRect().center();
-                    Graphic* g = EventSystem::current()->Raycast(c);
-                    std::printf(" at %.0f,%.0f hit %s", c.x, c.y, g ? ObjectPath(g->gameObject()).c_str() : "nothing");
-                }
-                std::printf("\n");
-            }
-        }
         if (Active(gm->menuCanvas))
             Menu(*gm);
         else if (Active(gm->game))
@@ -230,7 +218,8 @@ private:
     // ---- the menu ----
     void Menu(GameManager& gm) {
         leaving_ = false;
-        if (results_.size() >= static_cast<size_t>(o_.lastLevel - o_.firstLevel + 1) || gm.currentLevel > o_.lastLevel) {
+        if (results_.size() >= static_cast<size_t>(o_.lastLevel - o_.firstLevel + 1) ||
+            gm.currentLevel > o_.lastLevel) {
             done_ = true;
             return;
         }
@@ -241,11 +230,7 @@ private:
             powerupTabTapped_ = false;
             shopped_ = o_.skill != Skill::Good;
         }
-        if (!shopped_ && ++menuActions_ < 60 && Shop(gm)) {
-            if (std::getenv("AUTOPLAY_TRACE") && !steps_.empty())
-                std::printf("shop tap at %.0f,%.0f money %d\n", steps_.front().at.x, steps_.front().at.y, gm.moneyCount);
-            return;
-        }
+        if (!shopped_ && ++menuActions_ < 60 && Shop(gm)) return;
         shopped_ = true;
         if (TapBound("PlayBtn")) return;
         // The play button lives on the battle page.
@@ -310,14 +295,12 @@ private:
                 bestPrice = price;
             }
         }
-        if (std::getenv("AUTOPLAY_TRACE"))
-            std::printf("shop: levels %zu panels %zu eq0 %d money %d best %d unitTab %d\n", cm->cardLevels.size(),
-                        cm->infoPanels.size(), Equipped(0), gm.moneyCount, best, unitTab);
         if (best >= 0) {
             if (!unitTab) return TapBound("ForceBtn");
             upgradeTarget_ = best;
             // An equipped card shows in its slot at the top rather than in the list.
-            if (TapBound("EnableInfoCardPanel", best, "UnitCards") || TapBound("EnableInfoCardPanel", best)) return true;
+            if (TapBound("EnableInfoCardPanel", best, "UnitCards") || TapBound("EnableInfoCardPanel", best))
+                return true;
             upgradeTarget_ = -1;
             return false;
         }
@@ -368,10 +351,6 @@ private:
         mineCount_ = 0;
         standing_.clear();
         placement_.emplace(1.0, 1e9);
-        if (std::getenv("AUTOPLAY_TRACE"))
-            std::printf("slots %d %d %d %d\n", Prefs::GetInt("slots0"), Prefs::GetInt("slots1"), Prefs::GetInt("slots2"),
-                        Prefs::GetInt("slots3"));
-        weaponUntil_ = 0;
         wait_ = 6;
     }
 
@@ -415,19 +394,6 @@ private:
             return;
         }
         wait_ = 8;
-        if (std::getenv("AUTOPLAY_TRACE"))
-            std::printf("t=%.1f tut=%d idx=%d running=%d coins=%d alive=%d\n", levelTime_, gm.tutorial, gm.tutIndex,
-                        gm.mainGameIsRunning, gm.coinCount, EnemiesAlive());
-        if (std::getenv("AUTOPLAY_TRACE")) {
-            GameObject* nw = Control("ResetTimer");
-            std::printf("  nextwave %s", nw ? ObjectPath(nw).c_str() : "none");
-            if (nw && nw->GetComponent<RectTransform>()) {
-                Vector2 c = nw->GetComponent<RectTransform>()->screenRect().center();
-                Graphic* g = EventSystem::current()->Raycast(c);
-                std::printf(" at %.0f,%.0f hit %s", c.x, c.y, g ? ObjectPath(g->gameObject()).c_str() : "nothing");
-            }
-            std::printf("\n");
-        }
         CardManager* cm = gm.cardManager.get();
         if (!cm) return;
         if (roads_.empty()) LearnRoads(gm);
@@ -473,7 +439,8 @@ private:
     }
 
     bool OnField(Vector2 p) const {
-        return p.x > 60 && p.x < Screen::width() - 260 && p.y > kFieldBottom && p.y < Screen::height() - kFieldTopMargin;
+        return p.x > 60 && p.x < Screen::width() - 260 && p.y > kFieldBottom &&
+               p.y < Screen::height() - kFieldTopMargin;
     }
 
     std::optional<Vector2> ScreenOf(CardManager& cm, Vector3 world) const {
@@ -559,23 +526,14 @@ private:
         }
         lastDeployCoins_.reset();
         pendingSpot_.reset();
-        if (std::getenv("AUTOPLAY_TRACE")) {
-            std::printf(" deploy? failed %d\n", failedSpots_);
-            for (auto* e : Scene::active()->FindObjectsOfType<game::HealthControllerEnemy>())
-                if (e->healthAmount > 0)
-                    std::printf("  enemy %s at %.1f %.1f %.1f dead %d tag %s\n", ObjectPath(e->gameObject()).c_str(),
-                                e->transform()->position().x, e->transform()->position().y, e->transform()->position().z,
-                                e->isDead, e->gameObject()->tag().c_str());
-        }
         if (failedSpots_ > 30) return false;
         std::vector<int> cards = Affordable(gm, cm);
         if (cards.empty()) return false;
         auto price = [&](int c) { return Price(cm, c); };
-        int card = o_.skill == Skill::Weak
-                       ? *std::min_element(cards.begin(), cards.end(),
-                                           [&](int a, int b) { return price(a) < price(b); })
-                       : *std::max_element(cards.begin(), cards.end(),
-                                           [&](int a, int b) { return price(a) < price(b); });
+        int card =
+            o_.skill == Skill::Weak
+                ? *std::min_element(cards.begin(), cards.end(), [&](int a, int b) { return price(a) < price(b); })
+                : *std::max_element(cards.begin(), cards.end(), [&](int a, int b) { return price(a) < price(b); });
         GameObject* control = Control("SetCard", card);
         auto from = TapPoint(control);
         if (!from) return false;
@@ -583,14 +541,17 @@ private:
         if (o_.skill == Skill::Good && placement_) {
             Vector3 needed;
             if (placement_->NextSpot(needed, levelTime_)) {
+                // A refused drop (something stands there) tries around the spot, further each time.
+                if (failedSpots_ > 0) {
+                    float a = static_cast<float>(failedSpots_) * 2.4f,
+                          r = 1.5f + 0.5f * static_cast<float>(failedSpots_);
+                    needed = needed + Vector3{std::cos(a) * r, 0, std::sin(a) * r};
+                }
                 Vector3 screen = cm.mainCamera ? cm.mainCamera->WorldToScreenPoint(needed) : Vector3{};
-                if (std::getenv("AUTOPLAY_TRACE"))
-                    std::printf(" need %.1f,%.1f,%.1f screen %.0f,%.0f,%.1f\n", needed.x, needed.y, needed.z, screen.x,
-                                screen.y, screen.z);
                 Vector2 at{screen.x, screen.y};
                 // Except for an enemy that stopped out of reach, keep the price of a card back.
-                int cheapest = price(*std::min_element(cards.begin(), cards.end(),
-                                                       [&](int a, int b) { return price(a) < price(b); }));
+                int cheapest = price(
+                    *std::min_element(cards.begin(), cards.end(), [&](int a, int b) { return price(a) < price(b); }));
                 if (!SomeoneStanding() && gm.coinCount - price(card) < cheapest) {
                     card = *std::min_element(cards.begin(), cards.end(),
                                              [&](int a, int b) { return price(a) < price(b); });
@@ -608,8 +569,8 @@ private:
         }
         if (!spot && o_.skill == Skill::Good) {
             // Building ahead keeps enough coins back to answer an enemy that stops out of reach.
-            int cheapest = price(*std::min_element(cards.begin(), cards.end(),
-                                                   [&](int a, int b) { return price(a) < price(b); }));
+            int cheapest =
+                price(*std::min_element(cards.begin(), cards.end(), [&](int a, int b) { return price(a) < price(b); }));
             if (EnemiesAlive() > 0 || gm.coinCount - price(card) < cheapest) return false;
         }
         if (!spot) spot = Spot(cm);
@@ -624,7 +585,8 @@ private:
     // Drags the field so a point off the screen comes towards its middle.
     void PanTowards(Vector3 screen) {
         Vector2 middle{Screen::width() / 2, (kFieldBottom + Screen::height() - kFieldTopMargin) / 2};
-        Vector2 shift{std::clamp(middle.x - screen.x, -300.0f, 300.0f), std::clamp(middle.y - screen.y, -300.0f, 300.0f)};
+        Vector2 shift{std::clamp(middle.x - screen.x, -300.0f, 300.0f),
+                      std::clamp(middle.y - screen.y, -300.0f, 300.0f)};
         if (screen.z <= 0) shift = {0, -300};
         Vector2 to{middle.x + shift.x, middle.y + shift.y};
         steps_.push_back({middle, false, 1});
@@ -640,16 +602,16 @@ private:
 
     // Whether an enemy has stood still a while: his wave waits for him.
     bool SomeoneStanding() {
-        Scene* scene = Scene::active();
-        std::map<const void*, std::pair<Vector3, double>> seen;
+        // Told by place, not by object: a post is held even when its gunner is replaced.
+        std::vector<std::pair<Vector3, double>> seen;
         bool standing = false;
-        for (auto* e : scene->FindObjectsOfType<game::HealthControllerEnemy>()) {
+        for (auto* e : Scene::active()->FindObjectsOfType<game::HealthControllerEnemy>()) {
             if (e->isDead) continue;
             Vector3 at = e->transform()->position();
-            auto old = standing_.find(e);
             std::pair<Vector3, double> s{at, levelTime_};
-            if (old != standing_.end() && Vector3::Distance(old->second.first, at) < 1.0f) s = old->second;
-            seen[e] = s;
+            for (const auto& old : standing_)
+                if (Vector3::Distance(old.first, at) < 1.0f) s.second = std::min(s.second, old.second);
+            seen.push_back(s);
             standing = standing || levelTime_ - s.second > 6.0;
         }
         standing_ = std::move(seen);
@@ -699,7 +661,6 @@ private:
                 return true;
             }
         }
-        if (std::getenv("AUTOPLAY_TRACE")) std::printf(" gun %d rocket %d\n", Active(gm.playerGun), Active(gm.playerRocket));
         if (Active(gm.playerGun) || Active(gm.playerRocket)) return AimAndFire(gm, cm);
         if (alive >= 4 && gm.coinCount >= GameManager::kRocketPrice + 60 && TapBound("RocketState")) return true;
         if (alive >= 3 && gm.coinCount >= GameManager::kGunPrice + 60 && TapBound("GunState")) return true;
@@ -776,10 +737,9 @@ private:
     int fastForward_ = 0;
     // The level scenarios' hand player, asked where the defence is needed now.
     std::optional<Placement> placement_;
-    std::map<const void*, std::pair<Vector3, double>> standing_;
+    std::vector<std::pair<Vector3, double>> standing_;
     std::set<const GameObject*> markerTapped_;
     int mineCount_ = 0;
-    double weaponUntil_ = 0;
 };
 
 }  // namespace
@@ -800,7 +760,8 @@ int RunAutoplay(const AutoplayOptions& o, ContentDatabase& db) {
             return 1;
         }
         Player player(o, seed);
-        const long frameCap = static_cast<long>((o.levelTimeLimit + 120) * (o.lastLevel - o.firstLevel + 1) / o.frameTime);
+        const long frameCap =
+            static_cast<long>((o.levelTimeLimit + 120) * (o.lastLevel - o.firstLevel + 1) / o.frameTime);
         long frame = 0;
         for (; !player.done() && frame < frameCap; ++frame) {
             player.BeforeFrame();
@@ -828,8 +789,8 @@ int RunAutoplay(const AutoplayOptions& o, ContentDatabase& db) {
     std::string lostLevels;
     for (const auto& [level, wn] : byLevel)
         if (wn.first < wn.second) lostLevels += " " + std::to_string(level);
-    std::printf("summary: skill %s, %d seed(s), %d of %zu level(s) won, %d star(s)%s%s\n", SkillName(o.skill),
-                o.seeds, won, all.size(), stars, lostLevels.empty() ? "" : ", lost on levels", lostLevels.c_str());
+    std::printf("summary: skill %s, %d seed(s), %d of %zu level(s) won, %d star(s)%s%s\n", SkillName(o.skill), o.seeds,
+                won, all.size(), stars, lostLevels.empty() ? "" : ", lost on levels", lostLevels.c_str());
     return 0;
 }
 

@@ -102,8 +102,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = number("a whole number of seeds >= 1", 1, true);
             if (!v) return std::nullopt;
             o.seeds = static_cast<int>(*v);
-        }
-        else if (a == "--content") {
+        } else if (a == "--content") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
             o.contentDir = *v;
