@@ -35,12 +35,12 @@ TEST(Autoplay, AGoodPlayerWinsTheFirstLevelsFromAFreshStoreWithALineEach) {
 }
 
 TEST(Autoplay, APlayerWhoNeverDeploysLosesAndTheRunStillSucceeds) {
-    GameRun r = RunGame(kAutoplay + " --levels 2-2 --skill idle");
+    GameRun r = RunGame(kAutoplay + " --levels 4-4 --skill idle");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines = LevelLines(r.output);
     ASSERT_EQ(lines.size(), 1u) << r.output;
-    EXPECT_EQ(lines[0].rfind("seed 1 level 2: lost, 0 star(s), base health 0.00, ", 0), 0u) << lines[0];
-    EXPECT_NE(r.output.find("lost on levels 2"), std::string::npos) << r.output;
+    EXPECT_EQ(lines[0].rfind("seed 1 level 4: lost, 0 star(s), base health 0.00, ", 0), 0u) << lines[0];
+    EXPECT_NE(r.output.find("lost on levels 4"), std::string::npos) << r.output;
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
