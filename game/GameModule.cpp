@@ -46,18 +46,29 @@
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
+#include "game/command/JoystickManager.h"
 #include "game/command/LaserSensor.h"
+#include "game/command/LookAtCamera.h"
 #include "game/command/MinePlaceFinder.h"
 #include "game/command/MinePlaceState.h"
 #include "game/command/MinePowerup.h"
+#include "game/command/OJig.h"
 #include "game/command/PlayerGun.h"
 #include "game/command/PlayerRocket.h"
 #include "game/command/Rotator.h"
+#include "game/command/StayInside.h"
 #include "game/command/WallState.h"
 #include "game/effects/KavraGlobalController.h"
 #include "game/effects/PipeGeneratorFromTransforms.h"
 #include "game/enemies/APCsensorEnemy.h"
 #include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/CarNavigationWithoutRigidbody.h"
+#include "game/enemies/FlagController.h"
+#include "game/enemies/HelicopterControllerEnemy.h"
+#include "game/enemies/HelicopterSensorEnemy.h"
+#include "game/enemies/HummerControllerEnemy.h"
+#include "game/enemies/HummerSensorEnemy.h"
+#include "game/enemies/PointSensor.h"
 #include "game/enemies/RiflemanControllerEnemy.h"
 #include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
@@ -131,6 +142,17 @@ void RegisterGameModule() {
     platform::RegisterType<RocketmanControllerEnemy>("RocketmanControllerEnemy");
     platform::RegisterType<TowermanControllerEnemy>("TowermanControllerEnemy");
     platform::RegisterType<TowermanEnemySensor>("TowermanEnemySensor");
+    platform::RegisterType<HummerControllerEnemy>("HummerControllerEnemy");
+    platform::RegisterType<HummerSensorEnemy>("HummerSensorEnemy");
+    platform::RegisterType<HelicopterControllerEnemy>("HelicopterControllerEnemy");
+    platform::RegisterType<HelicopterSensorEnemy>("HelicopterSensorEnemy");
+    platform::RegisterType<CarNavigationWithoutRigidbody>("CarNavigationWithoutRigidbody");
+    platform::RegisterType<PointSensor>("PointSensor");
+    platform::RegisterType<FlagController>("FlagController");
+    platform::RegisterType<LookAtCamera>("LookAtCamera");
+    platform::RegisterType<StayInside>("StayInside");
+    platform::RegisterType<OJig>("OJig");
+    platform::RegisterType<JoystickManager>("JoystickManager");
     platform::RegisterType<RiflemanController>("RiflemanController");
     platform::RegisterType<RocketmanController>("RocketmanController");
     platform::RegisterType<FlameguyController>("FlameguyController");

@@ -59,6 +59,7 @@ constexpr int kEquipCardTutHint = 6;
 constexpr int kEquipPowerupTutStep = 16;
 constexpr int kEquipPowerupTutHint = 10;
 constexpr int kHealCard = 0;
+constexpr int kMineCard = 1;
 
 void ReadLevels(std::vector<int>& levels, int count, const char* prefix) {
     levels.resize(static_cast<size_t>(count));
@@ -143,6 +144,9 @@ void CardManager::Awake() {
     LoadPowerupCardLevels();
     for (int i = 0; inGameCardsParent && i < inGameCardsParent->childCount(); ++i)
         if (auto* rect = HandCard(i)->GetComponent<RectTransform>()) handPlaces_.push_back(rect->anchoredPosition);
+    for (const auto& card : powerupCards)
+        if (auto* rect = card ? card->GetComponent<RectTransform>() : nullptr)
+            powerupHandPlaces_.push_back(rect->anchoredPosition);
     LoadUsingCards();
     LoadUsingPowerupCards();
 }
@@ -215,9 +219,13 @@ void CardManager::PlaceInSlot(const Side& side, int slot, int card) {
 
 // The equipped cards take the hand's places in the order they were equipped, with no gap.
 void CardManager::ArrangeHand() {
-    for (size_t k = 0; k < currentCards.size() && k < handPlaces_.size(); ++k)
-        if (auto* rect = currentCards[k] ? currentCards[k]->GetComponent<RectTransform>() : nullptr)
-            rect->anchoredPosition = handPlaces_[k];
+    auto arrange = [](const Objects& cards, const std::vector<Vector2>& places) {
+        for (size_t k = 0; k < cards.size() && k < places.size(); ++k)
+            if (auto* rect = cards[k] ? cards[k]->GetComponent<RectTransform>() : nullptr)
+                rect->anchoredPosition = places[k];
+    };
+    arrange(currentCards, handPlaces_);
+    arrange(currentPowerupCards, powerupHandPlaces_);
 }
 
 void CardManager::CheckLockForMenuCards() { UnlockMenuCards(UnitSide()); }
@@ -366,11 +374,29 @@ void CardManager::ApplyCardLevels() {
         lastCardLevel = cardLevels[static_cast<size_t>(i)];
         ApplyUnitStats(i);
     }
-    if (kHealCard < static_cast<int>(powerupCardLevels.size())) {
-        lastPowerupLevel = powerupCardLevels[static_cast<size_t>(kHealCard)];
-        GameObject* holder = ChildObject(powerupUpgradeInfoParent, kHealCard);
-        if (auto* info = holder ? holder->GetComponent<UpgradeInfo>() : nullptr)
-            healAmount = static_cast<float>(LevelEntry(info->damages, lastPowerupLevel, static_cast<int>(healAmount)));
+    for (int k = 0; k < static_cast<int>(powerupCardLevels.size()); ++k) {
+        lastPowerupLevel = powerupCardLevels[static_cast<size_t>(k)];
+        ApplyPowerupEffect(k);
+    }
+}
+
+void CardManager::ApplyPowerupEffect(int card) {
+    GameObject* holder = ChildObject(powerupUpgradeInfoParent, card);
+    UpgradeInfo* info = holder ? holder->GetComponent<UpgradeInfo>() : nullptr;
+    if (!info) return;
+    auto effect = [&](float current) {
+        return static_cast<float>(LevelEntry(info->damages, lastPowerupLevel, static_cast<int>(current)));
+    };
+    switch (card) {
+        case kHealCard:
+            healAmount = effect(healAmount);
+            break;
+        case kMineCard:
+            // Every mine the powerup lays is a clone of the template, blast pool and all.
+            if (mineAreaDamager) SetAreaDamage(mineAreaDamager.get(), effect(mineAreaDamager->damage));
+            break;
+        default:
+            break;
     }
 }
 
@@ -425,6 +451,7 @@ void CardManager::Reflect(TypeBuilder<CardManager>& r) {
         .Field("powerupCardLevelText2", &CardManager::powerupCardLevelText2)
         .Field("infoPowerupPanels", &CardManager::infoPowerupPanels)
         .Field("powerupUpgradeInfoParent", &CardManager::powerupUpgradeInfoParent)
+        .Field("mineAreaDamager", &CardManager::mineAreaDamager)
         .Field("lastPowerupLevel", &CardManager::lastPowerupLevel)
         .Field("healAmount", &CardManager::healAmount)
         .Method("CheckCardLocks", &CardManager::CheckCardLocks)

@@ -91,6 +91,8 @@ public:
     Panels infoPowerupPanels;
     // Child k carries the effect table of powerup card k: its damages are the heal's health, the mine's blast.
     platform::Ref<platform::Transform> powerupUpgradeInfoParent;
+    // The blast of the mine the mine powerup lays; the mine card's level sets its damage.
+    platform::Ref<AreaDamager> mineAreaDamager;
     int lastPowerupLevel = 1;
 
     void Awake() override;
@@ -142,6 +144,7 @@ private:
     void ShowLevel(const Side& side, int cardIndex);
     void ArrangeHand();
     void ApplyUnitStats(int card);
+    void ApplyPowerupEffect(int card);
     int UnitCardCount() const;
     static void ReflectBattle(platform::TypeBuilder<CardManager>& r);
     platform::GameObject* HandCard(int i) const;
@@ -155,6 +158,7 @@ private:
 
     // The hand places of the content, in order: the equipped cards take them one by one.
     std::vector<platform::Vector2> handPlaces_;
+    std::vector<platform::Vector2> powerupHandPlaces_;
 };
 
 }  // namespace game

@@ -167,6 +167,8 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
         int x = 392 + card * 133;
         EXPECT_TRUE(Near(battle.At(x, 545), {0x55, 0x6b, 0x2f}, 6)) << "card " << card << ": " << battle.At(x, 545);
     }
+    EXPECT_TRUE(Near(battle.At(219, 545), {0x7a, 0x2e, 0x2e}, 6))
+        << "the heal left of the units: " << battle.At(219, 545);
     EXPECT_TRUE(Near(battle.At(690, 125), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(690, 125);
     EXPECT_GT(battle.Count(300, 200, 1000, 480, Fire), 60) << "muzzle flashes, flames or explosions on the field";
 }

@@ -11,10 +11,12 @@
 #include "game/combat/AreaDamager.h"
 #include "game/combat/Enabler.h"
 #include "game/combat/HealthController.h"
+#include "platform/math/Quaternion.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 namespace {
@@ -25,7 +27,7 @@ constexpr int kCards = 4;
 
 class CardCollectionTest : public FlowFixture {
 protected:
-    // Four unit cards and one powerup card, wired as the menu's content wires them; nothing wakes
+    // Four unit cards and two powerup cards (the heal, the mine), wired as the menu's content wires them; nothing wakes
     // until everything is there.
     void LoadScene() {
         if (gm) {  // a case of a table: the game scene is loaded again
@@ -67,11 +69,16 @@ protected:
             cards->infoPanels.emplace_back(Panel(i, info, {60, 120}));
         }
         cards->unlockedCardCounts = std::vector<int>(30, 2);
-        GameObject* heal = Hidden("Heal");
-        cards->powerupCards = {heal};
+        for (const char* name : {"Heal", "Mine"}) {
+            GameObject* card = Hidden(name);
+            card->AddComponent<RectTransform>()->anchoredPosition =
+                Vector2(cards->powerupCards.empty() ? 100 : -100, 0);
+            cards->powerupCards.emplace_back(card);
+            cards->allPowerupCards.emplace_back(Make(std::string(name) + "Entry"));
+            cards->infoPowerupPanels.emplace_back(
+                Panel(static_cast<int>(cards->infoPowerupPanels.size()), nullptr, {80}));
+        }
         cards->powerupSlots = {Make("PowerupSlot0"), Make("PowerupSlot1")};
-        cards->allPowerupCards = {Make("HealEntry")};
-        cards->infoPowerupPanels = {Panel(0, nullptr, {80})};
         scene().ResumeLifecycle();
     }
     InfoPanel* Panel(int index, UpgradeInfo* info, std::vector<int> prices) {
@@ -236,11 +243,20 @@ TEST_F(CardCollectionTest, ACardsLevelReachesItsTemplateAndThePooledExplosionsAl
                   {"cardLevels1", 2},
                   {"cardLevels2", 1},
                   {"cardLevels3", 1},
-                  {"powerupCardLevels0", 2}});
+                  {"powerupCardLevels0", 2},
+                  {"powerupCardLevels1", 3}});
     LoadScene();
     GameObject* effects = Make("Effects");
     Make("Heal", effects)->AddComponent<UpgradeInfo>()->damages = {300, 360, 420};
+    Make("Mine", effects)->AddComponent<UpgradeInfo>()->damages = {1500, 1750, 2000, 2300};
     cards->powerupUpgradeInfoParent = effects->transform();
+    GameObject* mineTemplate = Hidden("MineSet");
+    GameObject* mineBlasts = Make("Blasts", mineTemplate);
+    auto* minePool = mineBlasts->AddComponent<Enabler>();
+    GameObject* mineBlast = Hidden("Template", mineBlasts);
+    cards->mineAreaDamager = mineBlast->AddComponent<AreaDamager>();
+    cards->mineAreaDamager->damage = 1500;
+    minePool->theObject = mineBlast;
     GameObject* units = Make("Units");
     GameObject* rifleman = Hidden("Rifleman", units);
     rifleman->AddComponent<RiflemanController>();
@@ -264,6 +280,27 @@ TEST_F(CardCollectionTest, ACardsLevelReachesItsTemplateAndThePooledExplosionsAl
     EXPECT_EQ(built->GetComponent<AreaDamager>()->damage, 70);
     EXPECT_EQ(rocketman->GetComponent<HealthController>()->maxHealth, 1100);
     EXPECT_EQ(cards->healAmount, 360);
+    EXPECT_EQ(cards->mineAreaDamager->damage, 2000);
+    GameObject* laid = scene().Instantiate(*mineTemplate, Vector3(), Quaternion::identity());
+    EXPECT_EQ(laid->GetComponentInChildren<AreaDamager>(true)->damage, 2000) << "a mine laid from the template";
+}
+
+TEST_F(CardCollectionTest, EquippedPowerupsTakeTheHandsPlacesInEquipOrder) {
+    InstallStore({{"currentLevel", 8}, {"powerupSlots0", 2}});
+    LoadScene();
+    Tick();
+    auto place = [&](int card) {
+        return cards->powerupCards[static_cast<size_t>(card)]->GetComponent<RectTransform>()->anchoredPosition;
+    };
+    ASSERT_EQ(cards->currentPowerupCards.size(), 1u);
+    EXPECT_TRUE(cards->powerupCards[1]->activeSelf());
+    EXPECT_FALSE(cards->powerupCards[0]->activeSelf());
+    EXPECT_EQ(place(1), Vector2(100, 0)) << "the mine alone takes the first place";
+    cards->EquipPowerupCard(0);
+    EXPECT_EQ(Prefs::GetInt("powerupSlots1"), 1);
+    EXPECT_EQ(place(0), Vector2(-100, 0));
+    cards->UnequipPowerupCard(1);
+    EXPECT_EQ(place(0), Vector2(100, 0)) << "the heal closes the gap";
 }
 
 TEST_F(CardCollectionTest, EquippingTutorialStepsComeInOrderAndTheEquipEndsThem) {

@@ -55,7 +55,7 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     EXPECT_EQ(spawner->waveEnemyCount, (std::vector<int>{3, 9, 10, 11, 12, 13}));
     EXPECT_EQ(spawner->waveEnemyType, (std::vector<int>{4, 2, 3, 0, 1, 2}));
     EXPECT_EQ(spawner->pathsType, (std::vector<int>{2, 0, 1, 2, 0, 1}));
-    EXPECT_EQ(spawner->shortTimes, (std::vector<float>{2.0f, 1.6f, 1.0f, 1.2f, 2.5f, 2.0f}));
+    EXPECT_EQ(spawner->shortTimes, (std::vector<float>{2.0f, 1.6f, 1.0f, 1.2f, 2.5f, 2.0f, 3.0f, 5.0f}));
     EXPECT_FLOAT_EQ(spawner->longTime, 5);
     ASSERT_EQ(spawner->insPoints.size(), 3u);
     EXPECT_EQ(spawner->insPoints[2].get(), Find(scene, "/Level17/SpawnPoints/Road3Start"));
@@ -66,7 +66,8 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
         templates.push_back(t->gameObject()->name());
         EXPECT_FALSE(t->gameObject()->activeSelf());
     }
-    EXPECT_EQ(templates, (std::vector<std::string>{"Tank", "Carrier", "Bike", "Rifleman", "Rocketman", "Towerman"}));
+    EXPECT_EQ(templates, (std::vector<std::string>{"Tank", "Carrier", "Bike", "Rifleman", "Rocketman", "Towerman",
+                                                   "Jeep", "Helicopter"}));
 
     Transform* road1 = Find(scene, "/Level17/Roads/Road1");
     ASSERT_NE(road1, nullptr);

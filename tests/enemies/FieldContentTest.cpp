@@ -1,0 +1,78 @@
+// The shipped jeep and helicopter templates against the shipped rifleman, on a real ground.
+#include "battlefield/BattlefieldFixture.h"
+#include "game/combat/HealthController.h"
+#include "game/combat/HealthControllerEnemy.h"
+#include "game/enemies/HelicopterControllerEnemy.h"
+#include "game/enemies/HummerControllerEnemy.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/ContentDatabase.h"
+#include "platform/physics/LayerMask.h"
+
+namespace battlefield_test {
+namespace {
+
+class FieldContentTest : public BattlefieldTest {
+protected:
+    void SetUp() override {
+        BattlefieldTest::SetUp();
+        ASSERT_TRUE(db.LoadProject());
+        ContentDatabase::SetActive(&db);
+        scene_->GetSystem<AudioSystem>();
+        GameObject* ground = Make("Ground", {0, -0.5f, 0});
+        ground->SetLayer(LayerMask::NameToLayer("Ground"));
+        ground->SetTag("Ground");
+        ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+    }
+    void TearDown() override {
+        BattlefieldTest::TearDown();
+        ContentDatabase::SetActive(nullptr);
+    }
+    GameObject* Place(const std::string& prefab, Vector3 at, Quaternion rotation = Quaternion::identity()) {
+        GameObject* t = db.Prefab(prefab);
+        EXPECT_NE(t, nullptr) << prefab;
+        if (!t) return nullptr;
+        GameObject* clone = scene_->Instantiate(*t, at, rotation);
+        clone->SetActive(true);
+        return clone;
+    }
+    ContentDatabase db{ROADHOLD_CONTENT_DIR};
+};
+
+TEST_F(FieldContentTest, AJeepHuntsARiflemanAndTheRiflemenShootItToAWreck) {
+    GameObject* go = Place("enemies/hummer", {0, 0, 40}, Quaternion::Euler(0, 180, 0));
+    auto* jeep = go->GetComponent<HummerControllerEnemy>();
+    GameObject* first = Place("army/rifleman", {0, 0, 12});
+    auto* firstHealth = first->GetComponent<HealthController>();
+    RunFor(6);
+    EXPECT_TRUE(jeep->engaged);
+    EXPECT_EQ(jeep->shootingTarget.get(), first->transform());
+    EXPECT_LT(firstHealth->healthAmount, 1) << "the jeep's shots hit";
+    Place("army/rifleman", {6, 0, 10});
+    Place("army/rifleman", {-6, 0, 10});
+    for (int i = 0; i < 60 * 120 && !jeep->triggerDeath; ++i) Tick();
+    ASSERT_TRUE(jeep->triggerDeath);
+    RunFor(6);
+    EXPECT_TRUE(go->activeSelf()) << "the wreck stays";
+    EXPECT_EQ(go->tag(), "Untagged");
+    EXPECT_TRUE(jeep->rb->isKinematic);
+    EXPECT_GT(go->transform()->position().y, -1) << "the wreck rests on the ground";
+}
+
+TEST_F(FieldContentTest, AHelicopterTakesOffHoversOverTheRiflemenAndIsShotDown) {
+    GameObject* go = Place("enemies/helicopter", {0, 0, 60}, Quaternion::Euler(0, 180, 0));
+    auto* heli = go->GetComponent<HelicopterControllerEnemy>();
+    EXPECT_GT(heli->sensorCollider->transform()->lossyScale().x * 0.55f, heli->climbHeight)
+        << "it must come within firing distance of a unit below";
+    for (float x : {-5.0f, 0.0f, 5.0f}) Place("army/rifleman", {x, 0, 5});
+    RunFor(8);
+    EXPECT_TRUE(heli->onAir) << "spun up and climbed within seconds";
+    for (int i = 0; i < 60 * 90 && !heli->isGrounded; ++i) Tick();
+    EXPECT_TRUE(heli->triggerDeath) << "the riflemen saw it overhead and shot it down";
+    EXPECT_TRUE(heli->isGrounded);
+    RunFor(4);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(go->tag(), "Untagged");
+}
+
+}  // namespace
+}  // namespace battlefield_test
