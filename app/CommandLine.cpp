@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/SessionRecorder.h"
@@ -225,6 +226,17 @@ int RunCommandLine(int argc, char** argv) {
     if (!db.LoadProject()) {
         for (const ContentError& e : db.errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         return 1;
+    }
+    if (o.autoplay) {
+        // Autoplay keeps its progress in memory: a run never touches the player's save.
+        AutoplayOptions a;
+        a.firstLevel = o.firstLevel;
+        a.lastLevel = o.lastLevel;
+        ParseSkill(o.skill, a.skill);
+        a.seed = o.seed.value_or(1u);
+        a.seeds = o.seeds;
+        a.frameTime = o.frameTime.value_or(1.0 / 60.0);
+        return RunAutoplay(a, db);
     }
     if (!InstallStore(o)) return 1;
 #ifdef ROADHOLD_HAS_DESKTOP

@@ -20,6 +20,10 @@ const char* HelpText() {
            "  --content DIR         the content folder (default: the one built with the game)\n"
            "  --data-dir DIR        where the saved progress lives (default $XDG_DATA_HOME/roadhold)\n"
            "  --memory-store        keep the saved progress in memory only, for throwaway runs\n"
+           "  --autoplay            play levels as a player would (with --headless), a line per level\n"
+           "  --levels A-B          the levels autoplay plays (default 1-30)\n"
+           "  --skill weak|good     how well autoplay plays (default good; idle never deploys)\n"
+           "  --seeds N             autoplay plays the levels N times, seeds from --seed on\n"
            "  --check-content       load every content file, list every error, exit 1 if any\n"
            "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
            "  --capture FILE        play in the window, save its picture at --after S and quit\n"
@@ -71,7 +75,36 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.development = true;
         else if (a == "--memory-store")
             o.memoryStore = true;
-        else if (a == "--content") {
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--levels") {
+            auto v = value("a range of levels like 1-30");
+            if (!v) return std::nullopt;
+            std::string text(*v);
+            size_t dash = text.find('-');
+            double from = 0, to = 0;
+            bool ok = dash == std::string::npos
+                          ? ParseNumber(text, from) && (to = from, true)
+                          : ParseNumber(text.substr(0, dash), from) && ParseNumber(text.substr(dash + 1), to);
+            if (!ok || from != std::floor(from) || to != std::floor(to) || from < 1 || to > 30 || from > to) {
+                error = "--levels needs a range of levels from 1 to 30 like 1-30, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            o.firstLevel = static_cast<int>(from);
+            o.lastLevel = static_cast<int>(to);
+        } else if (a == "--skill") {
+            auto v = value("weak, good or idle");
+            if (!v) return std::nullopt;
+            if (*v != "weak" && *v != "good" && *v != "idle") {
+                error = "--skill needs weak, good or idle, not \"" + std::string(*v) + "\"";
+                return std::nullopt;
+            }
+            o.skill = *v;
+        } else if (a == "--seeds") {
+            auto v = number("a whole number of seeds >= 1", 1, true);
+            if (!v) return std::nullopt;
+            o.seeds = static_cast<int>(*v);
+        } else if (a == "--content") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
             o.contentDir = *v;
@@ -134,6 +167,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.record.empty() && (o.headless || !o.screenshot.empty())) {
         error = "--record records a desktop session; it cannot be combined with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.headless) {
+        error = "--autoplay needs --headless";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.script.empty()) {
+        error = "--autoplay and --script cannot be combined";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.after) o.after = 0;

@@ -10,6 +10,10 @@ struct Options {
     bool checkContent = false;
     bool development = false;
     bool memoryStore = false;
+    bool autoplay = false;
+    int firstLevel = 1, lastLevel = 30;
+    std::string skill = "good";
+    int seeds = 1;
     std::string contentDir;
     std::string dataDir;
     std::string script;

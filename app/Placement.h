@@ -22,6 +22,8 @@ public:
     void Frame(double now);
     // The level is over (won or lost) or the time is up.
     bool done() const { return done_; }
+    // A spot that needs a unit now, or false; `now` is in seconds, to tell standing enemies.
+    bool NextSpot(platform::Vector3& spot, double now);
 
 private:
     struct PointerEvent {
@@ -29,8 +31,6 @@ private:
         platform::Vector2 at;
     };
     void Plan(double now);
-    // A spot that needs a unit now, or false.
-    bool NextSpot(platform::Vector3& spot, double now);
     void Drag(platform::Vector2 from, platform::Vector2 to, int holdFrames);
 
     double every_, until_;

@@ -8,25 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/GameRun.h"
+
 namespace {
-
-struct GameRun {
-    int exitCode;
-    std::string output;
-};
-
-// Runs the game binary with the given arguments, capturing stdout and stderr together.
-GameRun RunGame(const std::string& args) {
-    std::string cmd = std::string(ROADHOLD_BINARY) + " " + args + " 2>&1";
-    GameRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 const std::string kContent = std::string("--content ") + ROADHOLD_CONTENT_DIR;
 const std::string kData = ROADHOLD_TEST_DATA_DIR;
