@@ -68,6 +68,7 @@ bool InstallStore(const Options& o) {
     Application::SetPersistentDataPath(dir);
     Prefs::Install(std::make_unique<FilePrefsStore>(dir));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
+    if (Prefs::storeInUse()) return false;
     Analytics::Install(std::make_unique<JsonLinesAnalytics>(dir));
     return true;
 }
@@ -95,6 +96,7 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
     SceneManager::Install(db);
     if (!SceneManager::LoadNow(startScene)) {
         std::fprintf(stderr, "cannot start scene %d of %s\n", startScene, db.contentDir().c_str());
+        SceneManager::Uninstall();
         return 1;
     }
     long maxFrames = o.frames ? *o.frames : (o.seconds ? static_cast<long>(std::llround(*o.seconds / frameTime)) : -1);

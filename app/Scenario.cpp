@@ -1,8 +1,11 @@
 #include "app/Scenario.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "app/Options.h"
 #include "app/ScriptPath.h"
 #include "platform/content/ContentPath.h"
 #include "platform/input/Input.h"
@@ -62,6 +65,25 @@ double Distance(const ScriptValue& a, const ScriptValue& b) {
 
 Vector2 Point(const json& s) { return {s.value("x", 0.0f), s.value("y", 0.0f)}; }
 
+bool IsInt(const json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    return j.is_number_integer() && j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+}
+
+// What is wrong with a JSON value given where a script value belongs, empty if nothing: the
+// steps run later, when a value of the wrong shape could no longer be reported as the script's.
+std::string ValueProblem(const json& j) {
+    if (j.is_boolean() || j.is_number() || j.is_string()) return {};
+    if (j.is_array()) {
+        if (j.size() != 3 && j.size() != 4) return "expected a vector of 3 or a colour of 4 numbers";
+        for (const json& e : j)
+            if (!e.is_number()) return "expected a vector of 3 or a colour of 4 numbers";
+        return {};
+    }
+    if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) return {};
+    return "expected a number, true/false, text, a vector, a colour or {\"ref\": SELECTOR}";
+}
+
 }  // namespace
 
 std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& error) {
@@ -70,8 +92,12 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         error = file + ": cannot read the script";
         return nullptr;
     }
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    json j;
+    if (!ParseJson(*text, j, error)) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    if (!j.is_object()) {
         error = file + ": not a JSON object";
         return nullptr;
     }
@@ -84,18 +110,20 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k == "startScene") {
-            if (!it->is_number_integer()) return bad(k, "expected a scene index");
+            if (!IsInt(*it)) return bad(k, "expected a scene index");
             s->startScene = it->get<int>();
         } else if (k == "frameTime") {
-            if (!it->is_number() || it->get<double>() <= 0) return bad(k, "expected a positive number of seconds");
+            if (!it->is_number() || !(it->get<double>() >= kMinFrameTime && it->get<double>() <= kMaxFrameTime))
+                return bad(k, std::string("expected ") + kFrameTimeRange);
             s->frameTime = it->get<double>();
         } else if (k == "seed") {
-            if (!it->is_number_unsigned()) return bad(k, "expected a whole number");
+            if (!it->is_number_unsigned() || it->get<std::uint64_t>() > UINT_MAX)
+                return bad(k, "expected a whole number from 0 to 4294967295");
             s->seed = it->get<unsigned>();
         } else if (k == "prefs") {
             if (!it->is_object()) return bad(k, "expected an object of store keys");
             for (auto p = it->begin(); p != it->end(); ++p)
-                if (!p->is_number_integer()) return bad(k + "." + p.key(), "store values are whole numbers");
+                if (!IsInt(*p)) return bad(k + "." + p.key(), "store values are 32-bit whole numbers");
             s->prefs = *it;
         } else if (k != "steps") {
             return bad(k, "unknown script field");
@@ -112,7 +140,7 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             if (!st["at"].is_number() || st["at"].get<double>() < 0) return bad(path + ".at", "expected seconds >= 0");
             step.at = st["at"].get<double>();
         } else if (st.contains("frame")) {
-            if (!st["frame"].is_number_integer() || st["frame"].get<int>() < 0)
+            if (!IsInt(st["frame"]) || st["frame"].get<int>() < 0)
                 return bad(path + ".frame", "expected a frame number >= 0");
             step.frame = st["frame"].get<int>();
         } else {
@@ -134,7 +162,23 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             std::string a = st[kind].is_string() ? st[kind].get<std::string>() : "";
             if (a != "down" && a != "move" && a != "up")
                 return bad(path + "." + kind, "expected \"down\", \"move\" or \"up\"");
+            for (const char* axis : {"x", "y"})
+                if (st.contains(axis) && !st[axis].is_number()) return bad(path + "." + axis, "expected a number");
+            if (st.contains("id") && !IsInt(st["id"])) return bad(path + ".id", "expected a whole number");
         }
+        if (kind == "key" && !st["key"].is_string()) return bad(path + ".key", "expected a key name");
+        for (const char* field : {"value", "arg", "equals", "near"})
+            if (st.contains(field))
+                if (std::string problem = ValueProblem(st[field]); !problem.empty())
+                    return bad(path + "." + field, problem);
+        if (st.contains("args")) {
+            if (!st["args"].is_array()) return bad(path + ".args", "expected a list of arguments");
+            for (size_t a = 0; a < st["args"].size(); ++a)
+                if (std::string problem = ValueProblem(st["args"][a]); !problem.empty())
+                    return bad(path + ".args[" + std::to_string(a) + "]", problem);
+        }
+        for (const char* field : {"greater", "less", "tolerance"})
+            if (st.contains(field) && !st[field].is_number()) return bad(path + "." + field, "expected a number");
         s->steps_.push_back(std::move(step));
     }
     return s;

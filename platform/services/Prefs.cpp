@@ -10,6 +10,7 @@ struct PrefsState {
     std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefsStore>();
     PrefsValues values;
     std::string loadProblem;
+    bool inUse = false;
     std::string lastSaveError;
 };
 
@@ -57,11 +58,13 @@ void Prefs::Install(std::unique_ptr<PrefsStore> store) {
     PrefsLoad loaded = s.store->Load();
     s.values = std::move(loaded.values);
     s.loadProblem = std::move(loaded.problem);
+    s.inUse = loaded.inUse;
     s.lastSaveError.clear();
 }
 
 PrefsStore& Prefs::store() { return *S().store; }
 const std::string& Prefs::loadProblem() { return S().loadProblem; }
+bool Prefs::storeInUse() { return S().inUse; }
 const PrefsValues& Prefs::values() { return S().values; }
 
 }  // namespace platform

@@ -13,6 +13,8 @@ using PrefsValues = std::map<std::string, std::int32_t, std::less<>>;
 struct PrefsLoad {
     PrefsValues values;
     std::string problem;  // empty when the store read cleanly (or did not exist yet)
+    // Another copy of the game writes this store: this one must not run on it.
+    bool inUse = false;
 };
 
 // Where the key-value store is kept between runs.
@@ -43,6 +45,8 @@ public:
     static PrefsStore& store();
     // What was wrong with the store when it was installed, empty if nothing.
     static const std::string& loadProblem();
+    // Whether another running copy of the game owns the store (loadProblem says which).
+    static bool storeInUse();
     static const PrefsValues& values();
 };
 
