@@ -44,6 +44,7 @@
 #include "game/flow/AttackingState.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelFiles.h"
 #include "game/flow/LevelLoader.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -57,6 +58,7 @@
 namespace game {
 
 void RegisterGameModule() {
+    RegisterLevelFiles();
     platform::RegisterType<Rotator>("Rotator");
     platform::RegisterType<GameManager>("GameManager");
     platform::RegisterType<LevelLoader>("LevelLoader");

@@ -22,7 +22,12 @@ void RoadVehicle::Awake() {
 }
 
 void RoadVehicle::Start() {
-    if (gameManager && attackingState) points = gameManager->CurrentPath(attackingState->whichPath);
+    if (attackingState) road_ = attackingState->whichPath;
+}
+
+const RoadVehicle::Points& RoadVehicle::points() const {
+    static const Points none;
+    return gameManager && road_ >= 0 ? gameManager->CurrentPath(road_) : none;
 }
 
 bool RoadVehicle::DeathStep(bool detachSoldier) {
@@ -36,10 +41,11 @@ bool RoadVehicle::DeathStep(bool detachSoldier) {
 }
 
 bool RoadVehicle::NextGoal(Vector3& goal) const {
+    const Points& road = points();
     size_t i = static_cast<size_t>(waypointIndex);
-    if (waypointIndex >= 0 && i < points.size()) {
-        if (!points[i]) return false;
-        goal = points[i]->position();
+    if (waypointIndex >= 0 && i < road.size()) {
+        if (!road[i]) return false;
+        goal = road[i]->position();
         return true;
     }
     // Past the end of the road the base is the only place left to go.
@@ -55,7 +61,7 @@ void RoadVehicle::Drive(float arrivalRadius) {
     bool hasGoal = NextGoal(goal);
     t->Translate(t->forward() * (speed * dt), true);
     if (!hasGoal) return;
-    bool onRoad = static_cast<size_t>(waypointIndex) < points.size();
+    bool onRoad = static_cast<size_t>(waypointIndex) < points().size();
     if (onRoad && Vector3::Distance(t->position(), goal) < arrivalRadius) ++waypointIndex;
     Vector3 d = goal - t->position();
     if (d.sqrMagnitude() < 1e-10f) return;

@@ -1,11 +1,11 @@
 #pragma once
-#include "game/combat/HealthControllerEnemy.h"
-#include "game/flow/AttackingState.h"
-#include "game/flow/GameManager.h"
 #include <memory>
 #include <vector>
 
+#include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/HitFlash.h"
+#include "game/flow/AttackingState.h"
+#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,7 +16,6 @@
 #include "platform/scene/Transform.h"
 
 namespace game {
-
 
 // What the tank, the carrier and the motorbike share: driving a road to the base, running into
 // the base, and the wreck's end.
@@ -35,7 +34,6 @@ public:
     platform::Ref<platform::Collider> thisCollider;
     platform::Ref<AttackingState> attackingState;
     platform::Ref<GameManager> gameManager;
-    Points points;
     int waypointIndex = 0;
     float speed = 5;
     float turnSpeed = 0;
@@ -48,6 +46,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
+
+    // The road being followed: not a copy but the very list GameManager holds for it, so every
+    // vehicle on a road reads the same points. Empty before the first frame.
+    const Points& points() const;
 
 protected:
     // Runs the death once the health reports it; true while the vehicle is dead.
@@ -71,7 +73,6 @@ protected:
             .Field("thisCollider", &T::thisCollider)
             .Field("attackingState", &T::attackingState)
             .Field("gameManager", &T::gameManager)
-            .Field("points", &T::points)
             .Field("waypointIndex", &T::waypointIndex)
             .Field("speed", &T::speed)
             .Field("turnSpeed", &T::turnSpeed)
@@ -87,6 +88,8 @@ private:
 
     // Where the vehicle heads once its road runs out.
     platform::Ref<PlayerBase> base_;
+    // Which of GameManager's roads this vehicle took on its first frame; -1 before.
+    int road_ = -1;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/content/ContentPath.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/Reflection.h"
+#include "platform/content/SceneSection.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -31,6 +32,8 @@ public:
     void ResolveAll();
     int errorCount() const { return errors_; }
     GameObject* root() const { return root_; }
+    // The file that errors of the nodes built from now on are reported against.
+    void SetFile(std::string file) { file_ = std::move(file); }
 
     void Error(const std::string& jsonPath, const std::string& message) override {
         ++errors_;
@@ -38,7 +41,7 @@ public:
     }
     void DeferReference(void* slot, const ValueType* type, const std::string& reference,
                         const std::string& jsonPath) override {
-        pending_.push_back({slot, type, reference, jsonPath});
+        pending_.push_back({slot, type, reference, jsonPath, file_});
     }
     std::shared_ptr<Asset> LoadAsset(const std::string& kind, const std::string& name,
                                      const std::string& jsonPath) override {
@@ -59,6 +62,7 @@ private:
         const ValueType* type;
         std::string reference;
         std::string path;
+        std::string file;
     };
 
     GameObject* MakeObject(const json& node, Transform* parent, const std::string& path);
@@ -96,7 +100,11 @@ GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const st
     return scene_.Instantiate(*tpl, parent);
 }
 
-GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std::string& path) {
+GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std::string& writtenPath) {
+    // Nodes made from another file's data say where they stand in it.
+    const std::string path = node.is_object() && node.contains("$path") && node["$path"].is_string()
+                                 ? node["$path"].get<std::string>()
+                                 : writtenPath;
     if (!node.is_object()) {
         Error(path, "expected an object node");
         return nullptr;
@@ -126,7 +134,7 @@ GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std
 
 void NodeLoader::ApplyNodeFields(GameObject& go, const json& node, const std::string& path) {
     static const char* known[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
-                                  "scale", "components", "children", "prefab", "set"};
+                                  "scale", "components", "children", "prefab", "set",      "$path"};
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         const json& v = it.value();
@@ -269,6 +277,7 @@ Object* NodeLoader::Resolve(const std::string& ref, const std::string& path) {
 
 void NodeLoader::ResolveAll() {
     for (const Pending& p : pending_) {
+        file_ = p.file;
         int before = errors_;
         Object* target = Resolve(p.reference, p.path);
         if (errors_ != before) continue;
@@ -352,8 +361,13 @@ struct SceneBuilder::State {
     std::string file;
     Scene& scene;
     std::shared_ptr<json> data;
+    // The scene file's objects, then those its sections made, each with the file it came from.
+    std::vector<SceneSection::Object> added;
     std::unique_ptr<NodeLoader> loader;
     size_t next = 0, total = 0;
+    // Errors in the scene file's own fields and sections: the scene is still built, to list every
+    // error, but never woken.
+    size_t fieldErrors = 0;
     bool failed = false, finished = false;
     State(ContentDatabase& d, std::string f, Scene& s) : db(d), file(std::move(f)), scene(s) {}
 };
@@ -365,18 +379,34 @@ SceneBuilder::SceneBuilder(ContentDatabase& db, std::string file, Scene& scene)
         s_->failed = true;
         return;
     }
-    const json& d = *s_->data;
+    json& d = *s_->data;
     if (!d.is_object() || !d.contains("objects") || !d["objects"].is_array()) {
         db.errors_.push_back({s_->file, "objects", "a scene file holds a list \"objects\""});
         s_->failed = true;
         return;
     }
-    for (auto it = d.begin(); it != d.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name")
-            db.errors_.push_back({s_->file, it.key(), "unknown scene field \"" + it.key() + "\""});
-    s_->total = d["objects"].size();
+    ExpandSections();
+    s_->total = d["objects"].size() + s_->added.size();
     s_->loader = std::make_unique<NodeLoader>(db, s_->file, scene, false);
     scene.SuspendLifecycle();
+}
+
+void SceneBuilder::ExpandSections() {
+    json& d = *s_->data;
+    const size_t before = s_->db.errors_.size();
+    for (auto it = d.begin(); it != d.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "objects" || key == "name") continue;
+        const SceneSection::Expander* expand = SceneSection::Find(key);
+        if (!expand) {
+            s_->db.errors_.push_back({s_->file, key, "unknown scene field \"" + key + "\""});
+            continue;
+        }
+        SceneSection section(s_->db, s_->file, key, it.value(), d["objects"]);
+        (*expand)(section);
+        for (auto& o : section.added()) s_->added.push_back(std::move(o));
+    }
+    s_->fieldErrors = s_->db.errors_.size() - before;
 }
 
 // A build abandoned before Finish leaves its scene asleep: its references were never resolved,
@@ -386,21 +416,31 @@ SceneBuilder::~SceneBuilder() = default;
 bool SceneBuilder::Step(int count) {
     if (s_->failed) return true;
     const json& objects = (*s_->data)["objects"];
-    for (int i = 0; i < count && s_->next < s_->total; ++i, ++s_->next)
-        s_->loader->BuildNode(objects[s_->next], nullptr, Index("objects", s_->next));
+    for (int i = 0; i < count && s_->next < s_->total; ++i, ++s_->next) {
+        if (s_->next < objects.size()) {
+            s_->loader->BuildNode(objects[s_->next], nullptr, Index("objects", s_->next));
+            continue;
+        }
+        const SceneSection::Object& o = s_->added[s_->next - objects.size()];
+        s_->loader->SetFile(o.file);
+        s_->loader->BuildNode(o.node, nullptr, "");
+        s_->loader->SetFile(s_->file);
+    }
     return s_->next >= s_->total;
 }
 
 float SceneBuilder::progress() const {
     return s_->total == 0 ? 1.0f : static_cast<float>(s_->next) / static_cast<float>(s_->total);
 }
-bool SceneBuilder::failed() const { return s_->failed || (s_->loader && s_->loader->errorCount() > 0); }
+bool SceneBuilder::failed() const {
+    return s_->failed || s_->fieldErrors > 0 || (s_->loader && s_->loader->errorCount() > 0);
+}
 
 bool SceneBuilder::Finish() {
     if (s_->failed) return false;
     Step(static_cast<int>(s_->total));
     s_->loader->ResolveAll();
-    if (s_->loader->errorCount() > 0) {
+    if (s_->loader->errorCount() > 0 || s_->fieldErrors > 0) {
         s_->failed = true;
         return false;
     }

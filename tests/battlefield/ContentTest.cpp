@@ -7,6 +7,7 @@
 #include "game/combat/HealthController.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/RagdollManager.h"
+#include "game/command/CamCam.h"
 #include "game/enemies/TankControllerEnemy.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentDatabase.h"
@@ -98,6 +99,29 @@ TEST_F(ContentTest, ATankShootsBackAtTheUnitThatEngagedIt) {
     EXPECT_EQ(tank->attackingState->shootingTarget.get(), unit->transform());
     EXPECT_LT(health->healthAmount, 1.0f);
 }
+
+// The shipped camera's walls stand where the rig, panned to a bound, actually meets them.
+class CameraWallTest : public ContentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CameraWallTest, ARigPannedToTheBoundMeetsThatSidesWall) {
+    GameObject* camera = Place("command/battle_camera", {0, 0, 0});
+    ASSERT_NE(camera, nullptr);
+    auto* cam = camera->transform()->Find("Rig/Camera")->gameObject()->GetComponent<CamCam>();
+    const char* walls[] = {"Left", "Right", "Near", "Far"};
+    GameObject* wall = camera->transform()->Find(std::string("Walls/") + walls[GetParam()])->gameObject();
+    Tick();
+    gameManager->tutorial = false;  // level 1's tutorial holds the camera still
+    const int k = GetParam();
+    const float bound = cam->bounds[static_cast<size_t>(k)];
+    Vector3 target = cam->cameraHolder->position();
+    (k < 2 ? target.x : target.z) = bound;
+    cam->targetPosition = target;
+    RunFor(4);
+    EXPECT_FALSE(wall->activeSelf()) << walls[k] << " was never met";
+    EXPECT_FLOAT_EQ(cam->bounds[static_cast<size_t>(k)], bound) << "the bound became the target's place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, CameraWallTest, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace battlefield_test

@@ -1,5 +1,7 @@
 // Road vehicles: driving from point to point, answering the unit that engaged them, running into
 // the base, and the wreck's end.
+#include <type_traits>
+
 #include "BattlefieldFixture.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/PlayerBase.h"
@@ -10,15 +12,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
-#include <type_traits>
-
 namespace battlefield_test {
 namespace {
 
 class VehicleTest : public BattlefieldTest {
 protected:
     // A vehicle of type V at `position` facing +z, with a trigger body, a turret and pools.
-    template <class V> V* MakeVehicle(Vector3 position, float speed = 5) {
+    template <class V>
+    V* MakeVehicle(Vector3 position, float speed = 5) {
         GameObject* go = MakeInactive("Vehicle", position);
         go->SetTag("Enemy");
         go->AddComponent<AttackingState>();
@@ -179,7 +180,7 @@ TEST_P(ArrivalTest, APointCountsAsReachedWithinTheRadiusAndTheTurnGoesToTheNextP
     Road({{0, 0, 10}, {40, 0, 10}});
     RoadVehicle* v = Make({0, 0, 0});
     v->turnSpeed = 2;
-    Tick();   // takes the road
+    Tick();  // takes the road
     int frames = 0;
     while (v->waypointIndex == 0 && frames++ < 200) Tick();
     ASSERT_EQ(v->waypointIndex, 1);
@@ -205,6 +206,17 @@ TEST_F(VehicleTest, PastTheLastRoadPointTheVehicleHeadsForTheBase) {
     RunFor(2.0f);
     EXPECT_EQ(bike->waypointIndex, 1);
     EXPECT_GT(bike->transform()->position().x, 2.0f);
+}
+
+TEST_F(VehicleTest, VehiclesOnOneRoadReadTheVeryListTheGameManagerHolds) {
+    Road({{0, 0, 10}, {0, 0, 20}});
+    auto* tank = MakeVehicle<TankControllerEnemy>({0, 0, 0});
+    auto* bike = MakeVehicle<BikeControllerEnemy>({2, 0, 0});
+    EXPECT_TRUE(tank->points().empty()) << "no road before the first frame";
+    Tick();
+    EXPECT_EQ(&tank->points(), &gameManager->CurrentPath(0));
+    EXPECT_EQ(&bike->points(), &gameManager->CurrentPath(0));
+    ASSERT_EQ(tank->points().size(), 2u);
 }
 
 TEST_F(VehicleTest, TheWreckBurnsCatchesFireSinksAndIsPutAwayKeepingItsRider) {

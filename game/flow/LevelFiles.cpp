@@ -1,0 +1,555 @@
+#include "game/flow/LevelFiles.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/combat/HealthControllerEnemy.h"
+#include "game/flow/GameManager.h"
+#include "platform/content/ContentDatabase.h"
+#include "platform/content/SceneSection.h"
+#include "platform/scene/GameObject.h"
+
+namespace game {
+
+using namespace platform;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxRoads = 3;
+// A spawn point stands at its road's first point; a little slack for hand-typed numbers.
+constexpr float kSpawnReach = 0.5f;
+// Dirt strips drawn along every road, for the eye only.
+constexpr float kStripWidth = 3.0f, kStripThickness = 0.04f, kStripOverlap = 1.5f, kStripLift = 0.02f;
+constexpr float kMarkerLift = 0.03f;
+constexpr float kTreePrefabHeight = 5.0f;
+const char* const kDefaultBasePrefab = "scenery/base";
+
+std::string At(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+// Reports every problem against one file.
+class Reader {
+public:
+    Reader(ContentDatabase& db, std::string file) : db_(db), file_(std::move(file)) {}
+
+    const std::string& file() const { return file_; }
+    int errors() const { return errors_; }
+    void Error(const std::string& path, const std::string& message) {
+        ++errors_;
+        db_.AddError({file_, path, message});
+    }
+
+    const json* Need(const json& object, const char* key, const std::string& path) {
+        if (object.contains(key)) return &object[key];
+        Error(path, std::string("needs \"") + key + "\"");
+        return nullptr;
+    }
+    std::optional<int> Int(const json& v, const std::string& path, int least) {
+        if (!v.is_number_integer()) {
+            Error(path, "expected a whole number");
+            return std::nullopt;
+        }
+        auto n = v.get<long long>();
+        if (n < least || n > INT32_MAX) {
+            Error(path, "must be " + std::to_string(least) + " or more, is " + v.dump());
+            return std::nullopt;
+        }
+        return static_cast<int>(n);
+    }
+    std::optional<float> Float(const json& v, const std::string& path) {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) {
+            Error(path, "expected a number of 0 or more");
+            return std::nullopt;
+        }
+        return v.get<float>();
+    }
+    std::optional<std::string> String(const json& v, const std::string& path) {
+        if (v.is_string() && !v.get<std::string>().empty()) return v.get<std::string>();
+        Error(path, "expected a name");
+        return std::nullopt;
+    }
+    // [x, y, z]
+    std::optional<json> Vector(const json& v, const std::string& path) {
+        bool ok = v.is_array() && v.size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number() && std::isfinite(v[i].get<double>());
+        if (ok) return v;
+        Error(path, "expected [x, y, z]");
+        return std::nullopt;
+    }
+    void OnlyKeys(const json& object, const std::set<std::string>& known, const std::string& path, const char* what) {
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!known.count(it.key()))
+                Error(At(path, it.key()), "unknown " + std::string(what) + " \"" + it.key() + "\"");
+    }
+
+private:
+    ContentDatabase& db_;
+    std::string file_;
+    int errors_ = 0;
+};
+
+float Coord(const json& v, size_t i) { return v[i].get<float>(); }
+
+// ---- what every level shares: the scene's section ---------------------------------------
+
+struct RosterEntry {
+    std::string enemy;
+    std::string prefab;
+    float shortTime = 1;
+};
+
+struct Shared {
+    std::string folder = "levels";
+    int finalMoneyReward = 0;
+    std::vector<RosterEntry> roster;
+    json spawner = json::object();
+    std::map<std::string, std::string> palettes;
+    std::string cameraPoses = "LevelCameraPoses";
+};
+
+bool HasEnemyHealth(GameObject* prefab) {
+    return prefab && prefab->GetComponentInChildren<HealthControllerEnemy>(true) != nullptr;
+}
+
+void ReadRoster(Reader& r, ContentDatabase& db, const json& list, Shared& s) {
+    if (!list.is_array() || list.empty()) return r.Error("levels.roster", "expected a list of enemies");
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string path = At("levels.roster", i);
+        const json& e = list[i];
+        if (!e.is_object()) {
+            r.Error(path, "expected { \"enemy\", \"prefab\", \"shortTime\" }");
+            continue;
+        }
+        r.OnlyKeys(e, {"enemy", "prefab", "shortTime"}, path, "roster field");
+        RosterEntry entry;
+        auto name = e.contains("enemy") ? r.String(e["enemy"], At(path, "enemy")) : std::nullopt;
+        auto prefab = e.contains("prefab") ? r.String(e["prefab"], At(path, "prefab")) : std::nullopt;
+        auto gap = e.contains("shortTime") ? r.Float(e["shortTime"], At(path, "shortTime")) : std::nullopt;
+        if (!name || !prefab || !gap) {
+            if (!e.contains("enemy") || !e.contains("prefab") || !e.contains("shortTime"))
+                r.Error(path, "an enemy needs \"enemy\", \"prefab\" and \"shortTime\"");
+            continue;
+        }
+        // Its death must reach the spawner, or its wave never ends.
+        if (!HasEnemyHealth(db.Prefab(*prefab)))
+            r.Error(At(path, "prefab"),
+                    "\"" + *prefab + "\" has no HealthControllerEnemy, so its wave could never end");
+        s.roster.push_back({*name, *prefab, *gap});
+    }
+}
+
+std::optional<Shared> ReadShared(SceneSection& section) {
+    Reader r(section.db(), section.sceneFile());
+    const json& v = section.value();
+    if (!v.is_object()) {
+        r.Error("levels", "expected the levels' shared settings");
+        return std::nullopt;
+    }
+    r.OnlyKeys(v, {"folder", "finalMoneyReward", "roster", "spawner", "palettes", "cameraPoses"}, "levels",
+               "levels field");
+    Shared s;
+    if (auto* f = r.Need(v, "folder", "levels"))
+        if (auto name = r.String(*f, "levels.folder")) s.folder = *name;
+    if (auto* f = r.Need(v, "finalMoneyReward", "levels"))
+        if (auto n = r.Int(*f, "levels.finalMoneyReward", 0)) s.finalMoneyReward = *n;
+    if (auto* f = r.Need(v, "roster", "levels")) ReadRoster(r, section.db(), *f, s);
+    if (v.contains("spawner")) {
+        if (v["spawner"].is_object())
+            s.spawner = v["spawner"];
+        else
+            r.Error("levels.spawner", "expected EnemySpawner fields");
+    }
+    if (auto* f = r.Need(v, "palettes", "levels")) {
+        if (!f->is_object()) r.Error("levels.palettes", "expected palettes by name, each a ground material");
+        for (auto it = f->begin(); f->is_object() && it != f->end(); ++it)
+            if (auto m = r.String(it.value(), "levels.palettes." + it.key())) s.palettes[it.key()] = *m;
+    }
+    if (v.contains("cameraPoses"))
+        if (auto name = r.String(v["cameraPoses"], "levels.cameraPoses")) s.cameraPoses = *name;
+    if (r.errors() > 0) return std::nullopt;
+    return s;
+}
+
+// ---- one level file ---------------------------------------------------------------------
+
+struct Road {
+    json points;
+    json spawnPosition;
+    json spawnRotation;
+};
+
+struct Wave {
+    int type = 0;
+    int count = 1;
+    int road = 0;
+};
+
+struct Level {
+    int number = 0;
+    std::string file;
+    int firstCoins = 0;
+    int moneyReward = 0;
+    std::string groundMaterial;
+    json cameraPosition, cameraRotation;
+    std::vector<Road> roads;
+    std::vector<Wave> waves;
+    std::optional<float> longTime;
+    json scenery = json::array();
+    json base;
+};
+
+void ReadCamera(Reader& r, const json& v, Level& level) {
+    if (!v.is_object()) return r.Error("camera", "expected { \"position\", \"rotation\" }");
+    r.OnlyKeys(v, {"position", "rotation"}, "camera", "camera field");
+    if (auto* p = r.Need(v, "position", "camera"))
+        if (auto p3 = r.Vector(*p, "camera.position")) level.cameraPosition = *p3;
+    if (auto* p = r.Need(v, "rotation", "camera"))
+        if (auto p3 = r.Vector(*p, "camera.rotation")) level.cameraRotation = *p3;
+}
+
+float Distance(const json& a, const json& b) {
+    float dx = Coord(a, 0) - Coord(b, 0), dy = Coord(a, 1) - Coord(b, 1), dz = Coord(a, 2) - Coord(b, 2);
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void ReadRoad(Reader& r, const json& v, const std::string& path, Level& level) {
+    if (!v.is_object()) return r.Error(path, "expected { \"points\", \"spawn\" }");
+    r.OnlyKeys(v, {"points", "spawn"}, path, "road field");
+    Road road;
+    road.points = json::array();
+    if (auto* pts = r.Need(v, "points", path)) {
+        if (!pts->is_array() || pts->size() < 2) r.Error(At(path, "points"), "a road needs at least two points");
+        for (size_t i = 0; pts->is_array() && i < pts->size(); ++i)
+            if (auto p = r.Vector((*pts)[i], At(At(path, "points"), i))) road.points.push_back(*p);
+    }
+    if (auto* spawn = r.Need(v, "spawn", path)) {
+        std::string sp = At(path, "spawn");
+        if (!spawn->is_object()) {
+            r.Error(sp, "expected { \"position\", \"rotation\" }");
+        } else {
+            r.OnlyKeys(*spawn, {"position", "rotation"}, sp, "spawn field");
+            if (auto* p = r.Need(*spawn, "position", sp))
+                if (auto p3 = r.Vector(*p, At(sp, "position"))) road.spawnPosition = *p3;
+            if (auto* p = r.Need(*spawn, "rotation", sp))
+                if (auto p3 = r.Vector(*p, At(sp, "rotation"))) road.spawnRotation = *p3;
+        }
+    }
+    if (!road.points.empty() && !road.spawnPosition.is_null() &&
+        Distance(road.points[0], road.spawnPosition) > kSpawnReach)
+        r.Error(At(At(path, "spawn"), "position"),
+                "a spawn point stands at its road's first point " + road.points[0].dump());
+    level.roads.push_back(std::move(road));
+}
+
+void ReadRoads(Reader& r, const json& v, Level& level) {
+    if (!v.is_array() || v.empty() || v.size() > kMaxRoads)
+        return r.Error("roads", "expected a list of 1 to " + std::to_string(kMaxRoads) + " roads");
+    for (size_t i = 0; i < v.size(); ++i) ReadRoad(r, v[i], At("roads", i), level);
+}
+
+int RosterIndex(const Shared& s, const std::string& enemy) {
+    for (size_t i = 0; i < s.roster.size(); ++i)
+        if (s.roster[i].enemy == enemy) return static_cast<int>(i);
+    return -1;
+}
+
+void ReadWaves(Reader& r, const json& v, const Shared& s, Level& level) {
+    if (!v.is_array() || v.empty()) return r.Error("waves", "a level needs at least one wave");
+    for (size_t i = 0; i < v.size(); ++i) {
+        std::string path = At("waves", i);
+        const json& w = v[i];
+        if (!w.is_object()) {
+            r.Error(path, "expected { \"enemy\", \"count\", \"road\" }");
+            continue;
+        }
+        r.OnlyKeys(w, {"enemy", "count", "road"}, path, "wave field");
+        Wave wave;
+        if (auto* e = r.Need(w, "enemy", path))
+            if (auto name = r.String(*e, At(path, "enemy"))) {
+                wave.type = RosterIndex(s, *name);
+                if (wave.type < 0) r.Error(At(path, "enemy"), "no enemy \"" + *name + "\" in the levels' roster");
+            }
+        if (auto* c = r.Need(w, "count", path))
+            if (auto n = r.Int(*c, At(path, "count"), 1)) wave.count = *n;
+        if (auto* rd = r.Need(w, "road", path))
+            if (auto n = r.Int(*rd, At(path, "road"), 1)) {
+                wave.road = *n - 1;
+                if (*n > static_cast<int>(level.roads.size()))
+                    r.Error(At(path, "road"), "is " + std::to_string(*n) + ", but the level has " +
+                                                  std::to_string(level.roads.size()) + " roads");
+            }
+        level.waves.push_back(wave);
+    }
+}
+
+// Scenery is for the eye and the props; an enemy placed there would count against a wave.
+void ReadScenery(Reader& r, ContentDatabase& db, const json& v, Level& level) {
+    if (!v.is_array()) return r.Error("scenery", "expected a list of objects");
+    for (size_t i = 0; i < v.size(); ++i) {
+        std::string path = At("scenery", i);
+        json node = v[i];
+        if (!node.is_object()) {
+            r.Error(path, "expected an object");
+            continue;
+        }
+        if (node.contains("prefab") && node["prefab"].is_string() && HasEnemyHealth(db.Prefab(node["prefab"])))
+            r.Error(At(path, "prefab"), "enemies enter through the waves only");
+        node["$path"] = path;
+        level.scenery.push_back(std::move(node));
+    }
+}
+
+std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
+    if (!v.is_object()) {
+        r.Error("", "a level file holds one object");
+        return std::nullopt;
+    }
+    r.OnlyKeys(v, {"palette", "firstCoins", "moneyReward", "camera", "roads", "waves", "longTime", "base", "scenery"},
+               "", "level field");
+    Level level;
+    level.number = number;
+    level.file = r.file();
+    if (auto* f = r.Need(v, "firstCoins", ""))
+        if (auto n = r.Int(*f, "firstCoins", 0)) level.firstCoins = *n;
+    if (auto* f = r.Need(v, "moneyReward", ""))
+        if (auto n = r.Int(*f, "moneyReward", 0)) level.moneyReward = *n;
+    if (auto* f = r.Need(v, "palette", ""))
+        if (auto name = r.String(*f, "palette")) {
+            auto it = s.palettes.find(*name);
+            if (it == s.palettes.end())
+                r.Error("palette", "no palette \"" + *name + "\" in the levels' palettes");
+            else
+                level.groundMaterial = it->second;
+        }
+    if (auto* f = r.Need(v, "camera", "")) ReadCamera(r, *f, level);
+    if (auto* f = r.Need(v, "roads", "")) ReadRoads(r, *f, level);
+    if (auto* f = r.Need(v, "waves", "")) ReadWaves(r, *f, s, level);
+    if (v.contains("longTime")) level.longTime = r.Float(v["longTime"], "longTime");
+    if (auto* f = r.Need(v, "base", "")) {
+        if (!f->is_object()) {
+            r.Error("base", "expected an object");
+        } else {
+            level.base = *f;
+            if (!level.base.contains("prefab")) level.base["prefab"] = kDefaultBasePrefab;
+            level.base["$path"] = "base";
+        }
+    }
+    if (v.contains("scenery")) ReadScenery(r, db, v["scenery"], level);
+    if (r.errors() > 0) return std::nullopt;
+    return level;
+}
+
+// ---- the level's objects ----------------------------------------------------------------
+
+std::string RootPath(const Level& level) { return "/Level" + std::to_string(level.number); }
+std::string RoadName(size_t i) { return "Road" + std::to_string(i + 1); }
+
+json RoadsNode(const Level& level) {
+    json roads = json::array();
+    for (size_t r = 0; r < level.roads.size(); ++r) {
+        json points = json::array();
+        for (size_t i = 0; i < level.roads[r].points.size(); ++i)
+            points.push_back({{"name", "P" + std::to_string(i)}, {"position", level.roads[r].points[i]}});
+        roads.push_back({{"name", RoadName(r)}, {"$path", At("roads", r)}, {"children", points}});
+    }
+    return {{"name", "Roads"}, {"children", roads}};
+}
+
+json StripsNode(const Level& level) {
+    json strips = json::array();
+    for (size_t r = 0; r < level.roads.size(); ++r) {
+        const json& pts = level.roads[r].points;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            float x0 = Coord(pts[i], 0), z0 = Coord(pts[i], 2), x1 = Coord(pts[i + 1], 0), z1 = Coord(pts[i + 1], 2);
+            float length = std::hypot(x1 - x0, z1 - z0);
+            float yaw = std::atan2(x1 - x0, z1 - z0) * 57.29578f;
+            strips.push_back({{"name", RoadName(r) + "Strip" + std::to_string(i)},
+                              {"prefab", "scenery/road_strip"},
+                              {"position", {(x0 + x1) / 2, kStripLift, (z0 + z1) / 2}},
+                              {"rotation", {0, yaw, 0}},
+                              {"scale", {kStripWidth, kStripThickness, length + kStripOverlap}}});
+        }
+    }
+    return {{"name", "RoadStrips"}, {"children", strips}};
+}
+
+json SpawnPointsNode(const Level& level) {
+    json points = json::array();
+    for (size_t r = 0; r < level.roads.size(); ++r)
+        points.push_back({{"name", RoadName(r) + "Start"},
+                          {"position", level.roads[r].spawnPosition},
+                          {"rotation", level.roads[r].spawnRotation}});
+    return {{"name", "SpawnPoints"}, {"children", points}};
+}
+
+// A marker on every road a wave comes down.
+json SpawnMarkersNode(const Level& level) {
+    std::set<int> used;
+    for (const Wave& w : level.waves) used.insert(w.road);
+    json markers = json::array();
+    for (int r : used) {
+        const json& at = level.roads[static_cast<size_t>(r)].spawnPosition;
+        markers.push_back({{"name", "Marker" + std::to_string(r + 1)},
+                           {"prefab", "scenery/spawn_marker"},
+                           {"position", {Coord(at, 0), kMarkerLift, Coord(at, 2)}}});
+    }
+    return {{"name", "SpawnMarkers"}, {"children", markers}};
+}
+
+// Every kind of the roster waits here switched off; the spawner clones them.
+json EnemyTemplatesNode(const Shared& s) {
+    json templates = json::array();
+    for (const RosterEntry& e : s.roster) {
+        std::string name = e.enemy;
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        templates.push_back({{"name", name}, {"prefab", e.prefab}, {"active", false}});
+    }
+    return {{"name", "AllEnemies"}, {"children", templates}};
+}
+
+json SpawnerComponent(const Level& level, const Shared& s) {
+    json spawner = s.spawner;
+    spawner["type"] = "EnemySpawner";
+    json counts = json::array(), types = json::array(), roads = json::array(), gaps = json::array(),
+         starts = json::array();
+    for (const Wave& w : level.waves) {
+        counts.push_back(w.count);
+        types.push_back(w.type);
+        roads.push_back(w.road);
+    }
+    for (const RosterEntry& e : s.roster) gaps.push_back(e.shortTime);
+    for (size_t r = 0; r < level.roads.size(); ++r)
+        starts.push_back(RootPath(level) + "/SpawnPoints/" + RoadName(r) + "Start");
+    spawner["waveEnemyCount"] = counts;
+    spawner["waveEnemyType"] = types;
+    spawner["pathsType"] = roads;
+    spawner["shortTimes"] = gaps;
+    if (level.longTime) spawner["longTime"] = *level.longTime;
+    spawner["insPoints"] = starts;
+    spawner["allEnemies"] = RootPath(level) + "/AllEnemies";
+    return spawner;
+}
+
+json GroundNode(const char* name, const char* prefab, const Level& level) {
+    return {{"name", name},
+            {"prefab", prefab},
+            {"set", {{"MeshRenderer.sharedMaterials", json::array({"material:" + level.groundMaterial})}}}};
+}
+
+json LevelNode(const Level& level, const Shared& s) {
+    return {{"name", "Level" + std::to_string(level.number)},
+            {"active", false},
+            {"components", json::array({SpawnerComponent(level, s)})},
+            {"children",
+             json::array({GroundNode("Ground", "scenery/ground", level), GroundNode("Fields", "scenery/fields", level),
+                          json{{"name", "Scenery"}, {"children", level.scenery}}, RoadsNode(level), StripsNode(level),
+                          SpawnPointsNode(level), SpawnMarkersNode(level), EnemyTemplatesNode(s), level.base})}};
+}
+
+// The battle camera's start pose per level, in level order.
+json CameraPosesNode(const std::vector<Level>& levels, const Shared& s) {
+    json poses = json::array();
+    for (const Level& level : levels)
+        poses.push_back({{"name", "Level" + std::to_string(level.number)},
+                         {"position", level.cameraPosition},
+                         {"rotation", level.cameraRotation}});
+    return {{"name", s.cameraPoses}, {"children", poses}};
+}
+
+// ---- GameManager's per-level lists ------------------------------------------------------
+
+json* FindGameManager(json& objects) {
+    for (json& object : objects) {
+        if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
+        for (json& c : object["components"])
+            if (c.is_object() && c.value("type", "") == "GameManager") return &c;
+    }
+    return nullptr;
+}
+
+void FillGameManager(SceneSection& section, const std::vector<Level>& levels, const Shared& s) {
+    json* gm = FindGameManager(section.sceneObjects());
+    if (!gm) return section.Error("", "the scene has no GameManager to hold the levels");
+    const char* lists[] = {"firstCoins", "levelMoneyRewards", "levels", "paths1", "paths2", "paths3"};
+    for (const char* list : lists)
+        if (gm->contains(list))
+            section.Error("", std::string("the level files fill GameManager.") + list + "; the scene may not set it");
+    json coins = json::array(), rewards = json::array(), roots = json::array();
+    json paths[kMaxRoads] = {json::array(), json::array(), json::array()};
+    for (const Level& level : levels) {
+        coins.push_back(level.firstCoins);
+        rewards.push_back(level.moneyReward);
+        roots.push_back(RootPath(level));
+        for (size_t r = 0; r < kMaxRoads; ++r)
+            paths[r].push_back(r < level.roads.size() ? json(RootPath(level) + "/Roads/" + RoadName(r))
+                                                      : json(nullptr));
+    }
+    // A win pays the entry after the level's own, so the last level needs one more.
+    rewards.push_back(s.finalMoneyReward);
+    (*gm)["firstCoins"] = coins;
+    (*gm)["levelMoneyRewards"] = rewards;
+    (*gm)["levels"] = roots;
+    for (size_t r = 0; r < kMaxRoads; ++r) (*gm)["paths" + std::to_string(r + 1)] = paths[r];
+}
+
+// ---- the folder -------------------------------------------------------------------------
+
+// Level numbers of the folder's files, reporting any file that is not "<number>.json".
+std::set<int> LevelNumbers(SceneSection& section, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::set<int> numbers;
+    std::error_code ec;
+    fs::path dir = fs::path(section.db().contentDir()) / folder;
+    for (auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        std::string stem = entry.path().stem().string();
+        bool number = !stem.empty() && stem.size() < 4 && stem[0] != '0' &&
+                      stem.find_first_not_of("0123456789") == std::string::npos;
+        if (entry.path().extension() != ".json" || !number) {
+            section.db().AddError(
+                {folder + "/" + name, "",
+                 "not a level file: levels are 1.json to " + std::to_string(GameManager::kMaxLevel) + ".json"});
+            continue;
+        }
+        numbers.insert(std::stoi(stem));
+    }
+    if (ec) section.Error("folder", "cannot read the folder \"" + folder + "\"");
+    return numbers;
+}
+
+void ExpandLevels(SceneSection& section) {
+    std::optional<Shared> shared = ReadShared(section);
+    if (!shared) return;
+    std::set<int> numbers = LevelNumbers(section, shared->folder);
+    if (numbers.size() != static_cast<size_t>(GameManager::kMaxLevel))
+        section.db().AddError({shared->folder, "",
+                               "the game has exactly " + std::to_string(GameManager::kMaxLevel) +
+                                   " levels, the folder holds " + std::to_string(numbers.size()) + " level files"});
+    std::vector<Level> levels;
+    for (int n = 1; n <= GameManager::kMaxLevel; ++n) {
+        std::string file = shared->folder + "/" + std::to_string(n) + ".json";
+        if (!numbers.count(n)) {
+            section.db().AddError({file, "", "level " + std::to_string(n) + " has no file"});
+            continue;
+        }
+        auto data = section.db().ReadJson(file);
+        if (!data) continue;
+        Reader reader(section.db(), file);
+        if (auto level = ReadLevel(reader, section.db(), *data, *shared, n)) levels.push_back(std::move(*level));
+    }
+    for (const Level& level : levels) section.AddObject(LevelNode(level, *shared), level.file);
+    section.AddObject(CameraPosesNode(levels, *shared), section.sceneFile());
+    FillGameManager(section, levels, *shared);
+}
+
+}  // namespace
+
+void RegisterLevelFiles() { SceneSection::Register("levels", ExpandLevels); }
+
+}  // namespace game

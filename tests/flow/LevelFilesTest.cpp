@@ -1,0 +1,198 @@
+// Levels kept one per file: the game scene gets the same level roots and per-level lists from
+// them, and a broken level folder is reported with the file and the JSON path of each fault.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "game/GameModule.h"
+#include "game/combat/PlayerBase.h"
+#include "game/command/CamCam.h"
+#include "game/flow/EnemySpawner.h"
+#include "game/flow/GameManager.h"
+#include "platform/content/ContentDatabase.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+namespace {
+
+using namespace platform;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class LevelFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAllModules(); }
+    // The shipped game scene, built without waking it.
+    bool Build(ContentDatabase& db, Scene& scene) {
+        return db.LoadProject() && db.BuildScene("scenes/game.json", scene);
+    }
+    Transform* Find(Scene& scene, const std::string& path) {
+        GameObject* go = scene.Find(path);
+        return go ? go->transform() : nullptr;
+    }
+};
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_LT(Vector3::Distance(a, b), 1e-4f)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsItAlwaysHad) {
+    ContentDatabase db(ROADHOLD_CONTENT_DIR);
+    Scene scene("game", true);
+    ASSERT_TRUE(Build(db, scene)) << (db.errors().empty() ? "" : db.errors()[0].ToString());
+
+    GameObject* root = scene.Find("/Level17");
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->activeSelf()) << "a level waits switched off until it is prepared";
+    auto* spawner = root->GetComponent<EnemySpawner>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->waveEnemyCount, (std::vector<int>{8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(spawner->waveEnemyType, (std::vector<int>{1, 2, 3, 0, 1, 2}));
+    EXPECT_EQ(spawner->pathsType, (std::vector<int>{2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(spawner->shortTimes, (std::vector<float>{2.0f, 1.6f, 1.0f, 0.8f}));
+    EXPECT_FLOAT_EQ(spawner->longTime, 5);
+    ASSERT_EQ(spawner->insPoints.size(), 3u);
+    EXPECT_EQ(spawner->insPoints[2].get(), Find(scene, "/Level17/SpawnPoints/Road3Start"));
+    EXPECT_EQ(spawner->allEnemies.get(), Find(scene, "/Level17/AllEnemies"));
+    EXPECT_EQ(spawner->timeText.get(), scene.Find("/Battle/Canvas/TimerHolder/Time")->GetComponent<Text>());
+    std::vector<std::string> templates;
+    for (Transform* t : spawner->allEnemies->children()) {
+        templates.push_back(t->gameObject()->name());
+        EXPECT_FALSE(t->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(templates, (std::vector<std::string>{"Tank", "Carrier", "Bike", "Rifleman"}));
+
+    Transform* road1 = Find(scene, "/Level17/Roads/Road1");
+    ASSERT_NE(road1, nullptr);
+    ASSERT_EQ(road1->childCount(), 6);
+    ExpectNear(road1->GetChild(0)->position(), {-18, 0, 64});
+    ExpectNear(road1->GetChild(2)->position(), {-5.04f, 0, 40});
+    ExpectNear(road1->GetChild(5)->position(), {0, 0, 4});
+    Transform* start = Find(scene, "/Level17/SpawnPoints/Road1Start");
+    ExpectNear(start->position(), {-18, 0, 64});
+    EXPECT_LT(Quaternion::Angle(start->rotation(), Quaternion::Euler(0, 180, 0)), 1e-3f);
+
+    GameObject* base = scene.Find("/Level17/PlayerBase");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->tag(), "Player");
+    ExpectNear(base->transform()->position(), {0, 1.5f, 0});
+    ExpectNear(base->transform()->localScale(), {6, 3, 4});
+    ASSERT_NE(base->GetComponent<PlayerBase>(), nullptr);
+    EXPECT_FLOAT_EQ(base->GetComponent<PlayerBase>()->maxHealth, 10);
+    EXPECT_TRUE(base->GetComponent<BoxCollider>()->isTrigger);
+
+    auto* gm = scene.Find("/GameManager")->GetComponent<GameManager>();
+    ASSERT_EQ(gm->firstCoins.size(), 30u);
+    ASSERT_EQ(gm->levelMoneyRewards.size(), 31u) << "a win of level 30 pays a 31st entry";
+    EXPECT_EQ(gm->firstCoins[16], 320);
+    EXPECT_EQ(gm->levelMoneyRewards[16], 125);
+    EXPECT_EQ(gm->levelMoneyRewards[30], 195);
+    ASSERT_EQ(gm->levels.size(), 30u);
+    EXPECT_EQ(gm->levels[16].get(), root);
+    ASSERT_EQ(gm->paths3.size(), 30u);
+    EXPECT_EQ(gm->paths1[16].get(), road1);
+    EXPECT_EQ(gm->paths3[16].get(), Find(scene, "/Level17/Roads/Road3"));
+
+    auto* cam = scene.Find("/Battle/BattleCamera/Rig/Camera")->GetComponent<CamCam>();
+    ASSERT_NE(cam->cameraStatesParent.get(), nullptr);
+    ASSERT_EQ(cam->cameraStatesParent->childCount(), 30);
+    Transform* pose = cam->cameraStatesParent->GetChild(16);
+    ExpectNear(pose->position(), {0, 62, -14});
+    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(62, 0, 0)), 1e-3f);
+}
+
+// ---- broken level folders -------------------------------------------------------------
+
+struct Broken {
+    const char* name;
+    std::function<void(const fs::path& levels)> edit;
+    const char* file;
+    const char* jsonPath;
+    const char* message;
+};
+
+json Read(const fs::path& p) { return json::parse(std::ifstream(p)); }
+void Write(const fs::path& p, const json& j) { std::ofstream(p) << j.dump(1); }
+// Changes one level file.
+std::function<void(const fs::path&)> Level(int n, std::function<void(json&)> change) {
+    return [n, change](const fs::path& levels) {
+        fs::path p = levels / (std::to_string(n) + ".json");
+        json j = Read(p);
+        change(j);
+        Write(p, j);
+    };
+}
+
+class BrokenLevelTest : public LevelFilesTest, public ::testing::WithParamInterface<Broken> {
+protected:
+    void SetUp() override {
+        LevelFilesTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("roadhold-levels-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::remove_all(dir_);
+        fs::copy(ROADHOLD_CONTENT_DIR, dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_P(BrokenLevelTest, TheCheckerNamesTheFileAndThePath) {
+    GetParam().edit(dir_ / "levels");
+    ContentDatabase db(dir_.string());
+    db.CheckAll();
+    bool found = false;
+    for (const ContentError& e : db.errors())
+        found = found || (e.file == GetParam().file && e.jsonPath == GetParam().jsonPath &&
+                          e.message.find(GetParam().message) != std::string::npos);
+    std::string all;
+    for (const ContentError& e : db.errors()) all += "\n  " + e.ToString();
+    EXPECT_TRUE(found) << "expected " << GetParam().file << ": " << GetParam().jsonPath << ": ..." << GetParam().message
+                       << "...; got:" << all;
+    Scene scene("game", true);
+    EXPECT_FALSE(db.BuildScene("scenes/game.json", scene)) << "a broken level never plays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BrokenLevelTest,
+    ::testing::Values(
+        Broken{"road_of_one_point", Level(17, [](json& j) { j["roads"][0]["points"] = json::parse("[[0,0,4]]"); }),
+               "levels/17.json", "roads[0].points", "at least two points"},
+        Broken{"spawn_off_the_road",
+               Level(17, [](json& j) { j["roads"][1]["spawn"]["position"] = json::parse("[6,0,64]"); }),
+               "levels/17.json", "roads[1].spawn.position", "first point"},
+        Broken{"wave_on_a_missing_road", Level(3, [](json& j) { j["waves"][1]["road"] = 4; }), "levels/3.json",
+               "waves[1].road", "has 3 roads"},
+        Broken{"empty_wave", Level(3, [](json& j) { j["waves"][0]["count"] = 0; }), "levels/3.json", "waves[0].count",
+               "1 or more"},
+        Broken{"unknown_enemy", Level(3, [](json& j) { j["waves"][0]["enemy"] = "dragon"; }), "levels/3.json",
+               "waves[0].enemy", "no enemy \"dragon\""},
+        Broken{"no_waves", Level(3, [](json& j) { j["waves"] = json::array(); }), "levels/3.json", "waves",
+               "at least one wave"},
+        Broken{"enemy_placed_outside_the_waves",
+               Level(9,
+                     [](json& j) {
+                         j["scenery"].push_back({{"prefab", "enemies/tank"}});
+                     }),
+               "levels/9.json", "scenery[13].prefab", "through the waves only"},
+        Broken{"missing_reward", Level(30, [](json& j) { j.erase("moneyReward"); }), "levels/30.json", "",
+               "needs \"moneyReward\""},
+        Broken{"unknown_field", Level(5, [](json& j) { j["wavez"] = 1; }), "levels/5.json", "wavez",
+               "unknown level field"},
+        Broken{"missing_scenery_prefab", Level(12, [](json& j) { j["scenery"][2]["prefab"] = "scenery/nothing"; }),
+               "levels/12.json", "scenery[2].prefab", "cannot use prefab"},
+        Broken{"twenty_nine_files", [](const fs::path& levels) { fs::remove(levels / "30.json"); }, "levels", "",
+               "holds 29 level files"},
+        Broken{"thirty_one_files",
+               [](const fs::path& levels) { fs::copy_file(levels / "30.json", levels / "31.json"); }, "levels", "",
+               "holds 31 level files"},
+        Broken{"a_stray_file", [](const fs::path& levels) { std::ofstream(levels / "notes.txt") << "todo"; },
+               "levels/notes.txt", "", "not a level file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game
