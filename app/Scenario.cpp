@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,9 @@ using nlohmann::json;
 using namespace platform;
 
 namespace {
+
+// As long as a run may last (--seconds).
+constexpr double kMaxScriptSeconds = 1e7;
 
 const char* kStepKinds[] = {"call", "set", "pointer", "touch", "key", "expect", "expectLog", "dump"};
 
@@ -137,7 +141,8 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         if (!st.is_object()) return bad(path, "expected an object");
         Step step{st, i, std::nullopt, std::nullopt};
         if (st.contains("at")) {
-            if (!st["at"].is_number() || st["at"].get<double>() < 0) return bad(path + ".at", "expected seconds >= 0");
+            if (!st["at"].is_number() || !(st["at"].get<double>() >= 0 && st["at"].get<double>() <= kMaxScriptSeconds))
+                return bad(path + ".at", "expected seconds from 0 to 1e7");
             step.at = st["at"].get<double>();
         } else if (st.contains("frame")) {
             if (!IsInt(st["frame"]) || st["frame"].get<int>() < 0)
@@ -189,19 +194,35 @@ bool Scenario::Due(const Step& s, int frameIndex, double frameTime) const {
     return *s.at <= frameIndex * frameTime + 1e-9;
 }
 
-size_t Scenario::pendingDue() const {
-    size_t n = 0;
-    for (const Step& s : steps_) n += s.done ? 0 : 1;
-    return n;
-}
-
 void Scenario::RunDue(int frameIndex, double frameTime) {
+    // Ordered once by the frame each step falls due in, file order within a frame, so a long
+    // script costs nothing per frame for the steps still ahead of it.
+    if (order_.size() != steps_.size() || orderFrameTime_ != frameTime) {
+        orderFrameTime_ = frameTime;
+        order_.clear();
+        for (size_t i = 0; i < steps_.size(); ++i)
+            if (!steps_[i].done) order_.push_back(i);
+        // The first frame at which Due holds, found with Due's own test so the order agrees with it.
+        auto firstFrame = [&](size_t i) {
+            const Step& st = steps_[i];
+            if (st.frame) return static_cast<double>(*st.frame);
+            double f = std::max(0.0, std::floor(*st.at / frameTime));
+            while (*st.at > f * frameTime + 1e-9) ++f;
+            while (f > 0 && *st.at <= (f - 1) * frameTime + 1e-9) --f;
+            return f;
+        };
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](size_t a, size_t b) { return firstFrame(a) < firstFrame(b); });
+        cursor_ = 0;
+        while (order_.size() < steps_.size()) order_.push_back(steps_.size());  // done steps: never run again
+    }
     double now = frameIndex * frameTime;
-    for (Step& s : steps_) {
-        if (s.done || !Due(s, frameIndex, frameTime)) continue;
-        s.done = true;
+    for (; cursor_ < order_.size() && order_[cursor_] < steps_.size(); ++cursor_) {
+        Step& st = steps_[order_[cursor_]];
+        if (!Due(st, frameIndex, frameTime)) break;
+        st.done = true;
         ++next_;
-        Run(s, now);
+        Run(st, now);
     }
 }
 

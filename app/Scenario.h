@@ -22,7 +22,7 @@ public:
     void RunDue(int frameIndex, double frameTime);
     // Releases keys pressed by "key" steps one frame earlier.
     void ReleaseKeys();
-    bool finished() const { return next_ >= steps_.size() && pendingDue() == 0; }
+    bool finished() const { return next_ >= steps_.size(); }
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
@@ -39,11 +39,13 @@ private:
     void Expect(const Step& s, double now);
     void Call(const Step& s, double now);
     void Fail(const Step& s, double now, const std::string& what);
-    size_t pendingDue() const;
 
     std::string file_;
     std::vector<Step> steps_;
-    size_t next_ = 0;
+    size_t next_ = 0;  // steps run so far
+    std::vector<size_t> order_;
+    double orderFrameTime_ = 0;
+    size_t cursor_ = 0;
     std::vector<std::string> pressedKeys_;
     int passed_ = 0, failed_ = 0;
 };

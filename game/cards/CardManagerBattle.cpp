@@ -1,7 +1,6 @@
 // The battle side of the card manager: dragging a hand card onto the field and deploying it,
 // the heal powerup, and the stored slots that fill the hand.
 #include "game/cards/CardManager.h"
-
 #include "game/cards/CardState.h"
 #include "game/combat/HealthController.h"
 #include "game/command/CamCam.h"
@@ -37,11 +36,14 @@ GameObject* ChildObject(const Ref<Transform>& parent, int i) {
     return parent->GetChild(i)->gameObject();
 }
 
-template <class T> T* At(const std::vector<Ref<T>>& list, int i) {
+template <class T>
+T* At(const std::vector<Ref<T>>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get() : nullptr;
 }
 
 }  // namespace
+
+bool CardManager::BattleOver() const { return gameManager && gameManager->levelOver(); }
 
 GameObject* CardManager::HandCard(int i) const { return ChildObject(inGameCardsParent, i); }
 GameObject* CardManager::Ghost(int i) const { return ChildObject(transObjectsParent, i); }
@@ -58,7 +60,7 @@ void CardManager::Update() {
 void CardManager::SetCard(int cardIndex) {
     GameObject* lock = At(inGameLocks, cardIndex);
     GameObject* card = HandCard(cardIndex);
-    if ((lock && lock->activeSelf()) || !card) return;
+    if ((lock && lock->activeSelf()) || !card || BattleOver()) return;
     whichCard = cardIndex;
     cardFirstPos = ScreenPosition(card);
     hasCard = true;
@@ -98,7 +100,8 @@ void CardManager::ReleaseCard() {
     }
     if (ghost) ghost->SetActive(false);
     SetPanning(true);
-    if (colliding || !freePlace || !card) return;
+    // A card still held when the win or lose panel came up goes back to the hand.
+    if (colliding || !freePlace || !card || BattleOver()) return;
     Deploy(ghost);
 }
 

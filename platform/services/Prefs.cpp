@@ -12,6 +12,8 @@ struct PrefsState {
     std::string loadProblem;
     bool inUse = false;
     std::string lastSaveError;
+    int batchDepth = 0;
+    bool savePending = false;
 };
 
 PrefsState& S() {
@@ -45,11 +47,24 @@ void Prefs::DeleteAll() { S().values.clear(); }
 
 bool Prefs::Save() {
     PrefsState& s = S();
+    if (s.batchDepth > 0) {
+        s.savePending = true;
+        return true;
+    }
     std::string error = s.store->Save(s.values);
     // A store that keeps failing (full disk, read-only folder) is reported once, not every save.
     if (!error.empty() && error != s.lastSaveError) Debug::LogError(error);
     s.lastSaveError = error;
     return error.empty();
+}
+
+Prefs::Batch::Batch() { ++S().batchDepth; }
+
+Prefs::Batch::~Batch() {
+    PrefsState& s = S();
+    if (--s.batchDepth > 0 || !s.savePending) return;
+    s.savePending = false;
+    Save();
 }
 
 void Prefs::Install(std::unique_ptr<PrefsStore> store) {

@@ -81,6 +81,26 @@ TEST_F(PrefsTest, AbsentKeysReadZeroOrTheDefaultAndWritesShowAtOnce) {
     EXPECT_EQ(store.saved().size(), 2u);
 }
 
+TEST_F(PrefsTest, SavesInsideABatchBecomeOneSaveWhenTheOutermostEnds) {
+    MemoryPrefsStore& store = InstallMemory();
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("currentLevel", 4);
+        EXPECT_TRUE(Prefs::Save());
+        {
+            Prefs::Batch inner;
+            Prefs::SetInt("moneyCount", 28);
+            Prefs::Save();
+        }
+        EXPECT_EQ(store.saveCount(), 0) << "held back while the outer batch lives";
+        EXPECT_EQ(Prefs::GetInt("moneyCount"), 28) << "writes still show at once";
+    }
+    EXPECT_EQ(store.saveCount(), 1);
+    EXPECT_EQ(store.saved(), (PrefsValues{{"currentLevel", 4}, {"moneyCount", 28}}));
+    { Prefs::Batch nothingAsked; }
+    EXPECT_EQ(store.saveCount(), 1) << "a batch with no save asked for saves nothing";
+}
+
 TEST_F(PrefsTest, InstallReadsWhatTheStoreKept) {
     InstallMemory({{"MusicState", 0}});
     EXPECT_TRUE(Prefs::HasKey("MusicState"));

@@ -138,8 +138,35 @@ bool DesktopGame::SaveScreenshot() {
     return true;
 }
 
+// Set while frames run. When the display goes away, Xlib ends the process from inside a frame
+// with exit(): tearing the engine's singletons down then, in whatever order they were made,
+// while a scene still holds their objects, frees things twice. Every save is already on the
+// disk, so the process stops there without running them.
+std::atomic<bool> gFramesRunning{false};
+
+void StopWithoutTeardown() {
+    if (!gFramesRunning.load()) return;
+    std::fprintf(stderr, "roadhold: the display went away while the game was running; stopping\n");
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// Keeps the flag true for one run of the frame loop.
+class FramesRunning {
+public:
+    FramesRunning() {
+        static const bool registered = std::atexit(StopWithoutTeardown) == 0;
+        (void)registered;
+        gFramesRunning = true;
+    }
+    ~FramesRunning() { gFramesRunning = false; }
+    FramesRunning(const FramesRunning&) = delete;
+    FramesRunning& operator=(const FramesRunning&) = delete;
+};
+
 int DesktopGame::Run(ContentDatabase& db) {
     if (!Open()) return 1;
+    FramesRunning running;
     SceneManager::Install(db);
     if (!SceneManager::LoadNow(o_.startScene)) {
         std::fprintf(stderr, "roadhold: cannot start scene %d\n", o_.startScene);
