@@ -52,22 +52,23 @@ TEST_F(Lifecycle, HooksRunInExecutionOrderThenCreationOrder) {
     Spawn<Spy>("B");
     EXPECT_EQ(Calls{}, TakeCalls());
     scene().ResumeLifecycle();
-    EXPECT_EQ((Calls{"E.Awake", "E.OnEnable", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "L.Awake", "L.OnEnable"}),
-              TakeCalls());
+    EXPECT_EQ(
+        (Calls{"E.Awake", "E.OnEnable", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "L.Awake", "L.OnEnable"}),
+        TakeCalls());
 
-    Tick(1, 0.05f);   // two physics steps, the first of which starts everyone
-    EXPECT_EQ((Calls{"E.Start", "A.Start", "B.Start", "L.Start",                               //
-                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",       //
-                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",       //
-                     "E.Update", "A.Update", "B.Update", "L.Update",                           //
-                     "E.LateUpdate", "A.LateUpdate", "B.LateUpdate", "L.LateUpdate"}),
+    Tick(1, 0.05f);  // two physics steps, the first of which starts everyone
+    EXPECT_EQ((Calls{"E.Start",       "A.Start",       "B.Start",       "L.Start",        //
+                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",  //
+                     "E.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "L.FixedUpdate",  //
+                     "E.Update",      "A.Update",      "B.Update",      "L.Update",       //
+                     "E.LateUpdate",  "A.LateUpdate",  "B.LateUpdate",  "L.LateUpdate"}),
               TakeCalls());
 }
 
 TEST_F(Lifecycle, OneObjectFromCreationToDestruction) {
     Spy* spy = Spawn<Spy>("A");
     EXPECT_EQ((Calls{"A.Awake", "A.OnEnable"}), TakeCalls()) << "awake and enabled as soon as it is added";
-    Tick();   // shorter than a physics step: Start comes before the first Update
+    Tick();  // shorter than a physics step: Start comes before the first Update
     EXPECT_EQ((Calls{"A.Start", "A.Update", "A.LateUpdate"}), TakeCalls());
     Tick();
     EXPECT_EQ((Calls{"A.FixedUpdate", "A.Update", "A.LateUpdate"}), TakeCalls());
@@ -77,6 +78,17 @@ TEST_F(Lifecycle, OneObjectFromCreationToDestruction) {
     EXPECT_EQ((Calls{"A.OnDisable", "A.OnDestroy"}), TakeCalls());
     Tick(3);
     EXPECT_EQ(Calls{}, TakeCalls());
+}
+
+// Debug builds stop at the use of a reference without a target; release builds read null.
+TEST_F(Lifecycle, UsingAReferenceToADestroyedOrMissingComponentIsCaughtInDebugBuilds) {
+    Ref<Spy> spy = Spawn<Spy>("A");
+    Destroy(spy->gameObject());
+    Tick();
+    ASSERT_FALSE(spy);
+    EXPECT_DEBUG_DEATH((void)spy.operator->(), "destroyed");
+    Ref<Spy> empty;
+    EXPECT_DEBUG_DEATH((void)empty.operator->(), "empty Ref");
 }
 
 TEST_F(Lifecycle, StartOnceBeforeTheFirstFixedUpdate) {
@@ -109,7 +121,7 @@ TEST_F(Lifecycle, InactiveObjectGetsNothingUntilActivated) {
     go->AddComponent<Spy>();
     GameObject* parent = Make("P");
     parent->SetActive(false);
-    Spawn<Spy>("C", parent);   // active itself, inactive through its parent
+    Spawn<Spy>("C", parent);  // active itself, inactive through its parent
     Tick(5, 0.05f);
     EXPECT_EQ(Calls{}, TakeCalls());
     EXPECT_EQ(nullptr, scene().FindObjectOfType<Spy>());
@@ -239,7 +251,8 @@ TEST_F(Lifecycle, DestroyFromOutsideTheFrame) {
     Ref<Spy> aRef = a, bRef = b;
     TakeCalls();
     Destroy(b->gameObject());
-    EXPECT_EQ((std::vector<Spy*>{a}), a->gameObject()->GetComponentsInChildren<Spy>()) << "the child leaves queries at once";
+    EXPECT_EQ((std::vector<Spy*>{a}), a->gameObject()->GetComponentsInChildren<Spy>())
+        << "the child leaves queries at once";
     EXPECT_EQ((std::vector<Spy*>{a}), scene().FindObjectsOfType<Spy>());
     EXPECT_EQ(nullptr, a->transform()->Find("B"));
     EXPECT_TRUE(bRef) << "not gone before the frame ends";
@@ -308,7 +321,8 @@ TEST_F(Lifecycle, SceneUnloadDisablesAndDestroysEverything) {
     EXPECT_EQ(0u, scene().objectCount());
     Spawn<Spy>("C");
     Tick();
-    EXPECT_EQ((Calls{"C.Awake", "C.OnEnable", "C.Start", "C.Update"}), TakeCalls({"Awake", "OnEnable", "Start", "Update"}))
+    EXPECT_EQ((Calls{"C.Awake", "C.OnEnable", "C.Start", "C.Update"}),
+              TakeCalls({"Awake", "OnEnable", "Start", "Update"}))
         << "the emptied scene runs new objects as usual";
 }
 
