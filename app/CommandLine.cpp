@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +101,10 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
         SceneManager::Uninstall();
         return 1;
     }
-    long maxFrames = o.frames ? *o.frames : (o.seconds ? static_cast<long>(std::llround(*o.seconds / frameTime)) : -1);
+    // Frame numbers are ints for the scripts; a run never counts past them.
+    long maxFrames =
+        o.frames ? *o.frames
+                 : (o.seconds ? static_cast<long>(std::min<double>(std::llround(*o.seconds / frameTime), INT_MAX)) : -1);
     if (maxFrames < 0 && !script) maxFrames = static_cast<long>(std::llround(10.0 / frameTime));
     long frame = 0;
     for (; maxFrames < 0 || frame < maxFrames; ++frame) {
