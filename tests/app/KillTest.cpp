@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,20 @@ int StoredMoney(const std::string& dataDir) {
     return it == load.values.end() ? 0 : it->second;
 }
 
+// When and how the progress file was last replaced; empty before the first save.
+std::string SaveStamp(const std::string& dataDir) {
+    struct stat st {};
+    if (::stat((dataDir + "/prefs.json").c_str(), &st) != 0) return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+void WaitForASave(const std::string& dataDir, const std::string& before) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (SaveStamp(dataDir) == before && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 TEST(KillTest, KilledWhileSavingTheGameAlwaysLeavesTheLastProgressOrNewer) {
     TempFolder folder;
     const std::string data = folder / "data", script = folder / "saving.json";
@@ -62,16 +77,23 @@ TEST(KillTest, KilledWhileSavingTheGameAlwaysLeavesTheLastProgressOrNewer) {
     std::mt19937 rng(seed);
 
     int money = 0, refused = 0;
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 12;  // each start of the instrumented game takes a second or two
+#else
     constexpr int kRounds = 30;
+#endif
     for (int round = 0; round < kRounds; ++round) {
         // Every third round a second copy starts on the same folder a moment later.
         bool two = round % 3 == 2;
+        const std::string before = SaveStamp(data);
         std::vector<pid_t> games{StartGame(data, script, folder / "errors0")};
         if (two) {
             std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 40));
             games.push_back(StartGame(data, script, folder / "errors1"));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(80 + rng() % 220));
+        // Killed a little after its first save of the round, however long the build takes to start.
+        WaitForASave(data, before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 40));
         for (pid_t g : games) ::kill(g, SIGKILL);
         for (size_t i = 0; i < games.size(); ++i) {
             int status = 0;

@@ -1,7 +1,10 @@
 #include "platform/backend/desktop/DesktopGame.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/audio/AudioOutput.h"
@@ -138,35 +141,28 @@ bool DesktopGame::SaveScreenshot() {
     return true;
 }
 
-// Set while frames run. When the display goes away, Xlib ends the process from inside a frame
-// with exit(): tearing the engine's singletons down then, in whatever order they were made,
-// while a scene still holds their objects, frees things twice. Every save is already on the
-// disk, so the process stops there without running them.
-std::atomic<bool> gFramesRunning{false};
-
-void StopWithoutTeardown() {
-    if (!gFramesRunning.load()) return;
+// When the X server goes away, Xlib's default handler calls exit() from inside a frame: the
+// engine's singletons are then torn down, in whatever order they were made, while a scene still
+// holds their objects. Every save is already on the disk, so the game stops there instead.
+int DisplayGone(void*) {
     std::fprintf(stderr, "roadhold: the display went away while the game was running; stopping\n");
     std::fflush(nullptr);
     std::_Exit(1);
 }
 
-// Keeps the flag true for one run of the frame loop.
-class FramesRunning {
-public:
-    FramesRunning() {
-        static const bool registered = std::atexit(StopWithoutTeardown) == 0;
-        (void)registered;
-        gFramesRunning = true;
-    }
-    ~FramesRunning() { gFramesRunning = false; }
-    FramesRunning(const FramesRunning&) = delete;
-    FramesRunning& operator=(const FramesRunning&) = delete;
-};
+// SDL has loaded Xlib by the time the window is open; without it (another video driver) there
+// is nothing to watch.
+void StopWhenTheDisplayGoesAway() {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using Handler = int (*)(void*);
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(::dlsym(x11, "XSetIOErrorHandler"))) set(&DisplayGone);
+    ::dlclose(x11);
+}
 
 int DesktopGame::Run(ContentDatabase& db) {
     if (!Open()) return 1;
-    FramesRunning running;
+    StopWhenTheDisplayGoesAway();
     SceneManager::Install(db);
     if (!SceneManager::LoadNow(o_.startScene)) {
         std::fprintf(stderr, "roadhold: cannot start scene %d\n", o_.startScene);
