@@ -23,7 +23,7 @@ namespace {
 // As long as a run may last (--seconds).
 constexpr double kMaxScriptSeconds = 1e7;
 
-const char* kStepKinds[] = {"call", "set", "pointer", "touch", "key", "expect", "expectLog", "dump"};
+const char* kStepKinds[] = {"call", "set", "pointer", "touch", "key", "expect", "expectLog", "dump", "deploy"};
 
 std::string StepKind(const json& s) {
     for (const char* k : kStepKinds)
@@ -153,7 +153,16 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         }
         std::string kind = StepKind(st);
         if (kind.empty())
-            return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump");
+            return bad(path, "a step needs one of call, set, pointer, touch, key, expect, expectLog, dump, deploy");
+        if (kind == "deploy") {
+            if (st["deploy"] != "hand") return bad(path + ".deploy", "expected \"hand\"");
+            if (!st.contains("until") || !st["until"].is_number() ||
+                !(st["until"].get<double>() >= 0 && st["until"].get<double>() <= kMaxScriptSeconds))
+                return bad(path, "\"deploy\" needs \"until\" seconds from 0 to 1e7");
+            if (st.contains("every") &&
+                (!st["every"].is_number() || !(st["every"].get<double>() >= 0.01 && st["every"].get<double>() <= 1e7)))
+                return bad(path + ".every", "expected seconds from 0.01 to 1e7");
+        }
         if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
             !st[kind].is_string())
             return bad(path + "." + kind, "expected a string");
@@ -217,6 +226,7 @@ void Scenario::RunDue(int frameIndex, double frameTime) {
         while (order_.size() < steps_.size()) order_.push_back(steps_.size());  // done steps: never run again
     }
     double now = frameIndex * frameTime;
+    if (placement_) placement_->Frame(now);
     for (; cursor_ < order_.size() && order_[cursor_] < steps_.size(); ++cursor_) {
         Step& st = steps_[order_[cursor_]];
         if (!Due(st, frameIndex, frameTime)) break;
@@ -241,6 +251,10 @@ void Scenario::Run(const Step& s, double now) {
     std::string kind = StepKind(d);
     if (kind == "call") return Call(s, now);
     if (kind == "expect") return Expect(s, now);
+    if (kind == "deploy") {
+        placement_ = std::make_unique<Placement>(d.value("every", 2.0), d["until"].get<double>());
+        return;
+    }
     if (kind == "set") {
         std::string err = Assign(d["set"].get<std::string>(), ToValue(d["value"]));
         if (!err.empty()) Fail(s, now, "set " + d["set"].get<std::string>() + ": " + err);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Placement.h"
+
 namespace roadhold {
 
 // A scenario script: timed steps that drive the game and check it (docs/scenario-scripts.md).
@@ -22,7 +24,7 @@ public:
     void RunDue(int frameIndex, double frameTime);
     // Releases keys pressed by "key" steps one frame earlier.
     void ReleaseKeys();
-    bool finished() const { return next_ >= steps_.size(); }
+    bool finished() const { return next_ >= steps_.size() && (!placement_ || placement_->done()); }
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
@@ -47,6 +49,8 @@ private:
     double orderFrameTime_ = 0;
     size_t cursor_ = 0;
     std::vector<std::string> pressedKeys_;
+    // The hand player a "deploy" step starts.
+    std::unique_ptr<Placement> placement_;
     int passed_ = 0, failed_ = 0;
 };
 

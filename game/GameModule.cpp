@@ -2,15 +2,25 @@
 
 #include "game/army/AntitankController.h"
 #include "game/army/AntitankSensor.h"
+#include "game/army/FlameThrower.h"
+#include "game/army/FlameThrowerSensor.h"
 #include "game/army/FlameguyController.h"
 #include "game/army/FlameguySensor.h"
+#include "game/army/MachineGunController.h"
+#include "game/army/MachineGunSensor.h"
 #include "game/army/RiflemanController.h"
 #include "game/army/RiflemanSensor.h"
+#include "game/army/RocketLauncher.h"
+#include "game/army/RocketLauncherSensor.h"
 #include "game/army/RocketmanController.h"
 #include "game/army/RocketmanSensor.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
 #include "game/cards/ColliderCheck.h"
+#include "game/cards/CustomizedLists.h"
+#include "game/cards/InfoPanel.h"
+#include "game/cards/MenuController.h"
+#include "game/cards/UpgradeInfo.h"
 #include "game/combat/AreaDamager.h"
 #include "game/combat/AreaDamagerEnemy.h"
 #include "game/combat/BulletControllerEnemy.h"
@@ -32,20 +42,37 @@
 #include "game/combat/ScreamManager.h"
 #include "game/combat/ShellManager.h"
 #include "game/combat/TankShell.h"
+#include "game/command/AdsController.h"
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
+#include "game/command/LaserSensor.h"
+#include "game/command/MinePlaceFinder.h"
+#include "game/command/MinePlaceState.h"
+#include "game/command/MinePowerup.h"
+#include "game/command/PlayerGun.h"
+#include "game/command/PlayerRocket.h"
 #include "game/command/Rotator.h"
 #include "game/command/WallState.h"
+#include "game/effects/KavraGlobalController.h"
+#include "game/effects/PipeGeneratorFromTransforms.h"
 #include "game/enemies/APCsensorEnemy.h"
 #include "game/enemies/BikeControllerEnemy.h"
+#include "game/enemies/RiflemanControllerEnemy.h"
+#include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
+#include "game/enemies/TowermanControllerEnemy.h"
+#include "game/enemies/TowermanEnemySensor.h"
 #include "game/enemies/VehicleControllerEnemy.h"
 #include "game/flow/AttackingState.h"
+#include "game/flow/AudioManager.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelFiles.h"
 #include "game/flow/LevelLoader.h"
+#include "game/flow/MobileUtileScript.h"
+#include "game/flow/TestCanvas.h"
+#include "game/flow/notifManager.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/content/Reflection.h"
@@ -66,6 +93,10 @@ void RegisterGameModule() {
     platform::RegisterType<AttackingState>("AttackingState");
     platform::RegisterType<CardManager>("CardManager");
     platform::RegisterType<CardState>("CardState");
+    platform::RegisterType<UpgradeInfo>("UpgradeInfo");
+    platform::RegisterType<InfoPanel>("InfoPanel");
+    platform::RegisterType<MenuController>("MenuController");
+    platform::RegisterType<CustomizedLists>("CustomizedLists");
     platform::RegisterType<Enabler>("Enabler");
     platform::RegisterType<EffectTimer>("EffectTimer");
     platform::RegisterType<BulletManagerSoldier>("BulletManagerSoldier");
@@ -96,6 +127,10 @@ void RegisterGameModule() {
     platform::RegisterType<VehicleControllerEnemy>("VehicleControllerEnemy");
     platform::RegisterType<BikeControllerEnemy>("BikeControllerEnemy");
     platform::RegisterType<APCsensorEnemy>("APCsensorEnemy");
+    platform::RegisterType<RiflemanControllerEnemy>("RiflemanControllerEnemy");
+    platform::RegisterType<RocketmanControllerEnemy>("RocketmanControllerEnemy");
+    platform::RegisterType<TowermanControllerEnemy>("TowermanControllerEnemy");
+    platform::RegisterType<TowermanEnemySensor>("TowermanEnemySensor");
     platform::RegisterType<RiflemanController>("RiflemanController");
     platform::RegisterType<RocketmanController>("RocketmanController");
     platform::RegisterType<FlameguyController>("FlameguyController");
@@ -104,6 +139,25 @@ void RegisterGameModule() {
     platform::RegisterType<RocketmanSensor>("RocketmanSensor");
     platform::RegisterType<FlameguySensor>("FlameguySensor");
     platform::RegisterType<AntitankSensor>("AntitankSensor");
+    platform::RegisterType<MachineGunController>("MachineGunController");
+    platform::RegisterType<FlameThrower>("FlameThrower");
+    platform::RegisterType<RocketLauncher>("RocketLauncher");
+    platform::RegisterType<MachineGunSensor>("MachineGunSensor");
+    platform::RegisterType<FlameThrowerSensor>("FlameThrowerSensor");
+    platform::RegisterType<RocketLauncherSensor>("RocketLauncherSensor");
+    platform::RegisterType<PlayerGun>("PlayerGun");
+    platform::RegisterType<PlayerRocket>("PlayerRocket");
+    platform::RegisterType<AdsController>("AdsController");
+    platform::RegisterType<LaserSensor>("LaserSensor");
+    platform::RegisterType<MinePowerup>("MinePowerup");
+    platform::RegisterType<MinePlaceFinder>("MinePlaceFinder");
+    platform::RegisterType<MinePlaceState>("MinePlaceState");
+    platform::RegisterType<AudioManager>("AudioManager");
+    platform::RegisterType<notifManager>("notifManager");
+    platform::RegisterType<MobileUtileScript>("MobileUtileScript");
+    platform::RegisterType<TestCanvas>("TestCanvas");
+    platform::RegisterType<PipeGeneratorFromTransforms>("PipeGeneratorFromTransforms");
+    platform::RegisterType<KavraGlobalController>("KavraGlobalController");
 }
 
 void RegisterAllModules() {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/Camera.h"
@@ -11,16 +12,22 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
+class AreaDamager;
 class GameManager;
 class HealthController;
+class InfoPanel;
 
-// The player's cards: the stored slots and card levels, and the battle hand's locks.
+// The player's cards: the collections, the stored slots and card levels, upgrades, and the
+// battle hand with its locks.
 class CardManager : public platform::Component {
 public:
     using Objects = std::vector<platform::Ref<platform::GameObject>>;
+    using Labels = std::vector<platform::Ref<platform::Text>>;
+    using Panels = std::vector<platform::Ref<InfoPanel>>;
 
     // Child i is unit card i in the battle hand; the number of children is the number of unit cards.
     platform::Ref<platform::Transform> inGameCardsParent;
@@ -37,8 +44,9 @@ public:
 
     // ---- the battle hand ----
     static constexpr float kHandLine = 352;
-    static constexpr float healAmount = 300;
     static constexpr int healPrice = 50;
+    // Health the heal powerup gives each deployed unit; the heal card's level sets it.
+    float healAmount = 300;
 
     // Child i is the ghost of card i's unit; child i of mainObjectsParent is the unit cloned.
     platform::Ref<platform::Transform> transObjectsParent;
@@ -55,11 +63,35 @@ public:
     std::shared_ptr<platform::AudioClip> drawCardSound;
     std::shared_ptr<platform::AudioClip> releaseCardSound;
 
-    // ---- the stored unit slots ----
+    // ---- the unit collection and its stored slots ----
     platform::Ref<platform::Transform> slotsParent;
     Objects slotLocks;
     platform::Ref<platform::Transform> usingCardsParent;
     platform::Ref<platform::Transform> allCardsParent;
+    Objects cardLocks;
+    // Per level (index level - 1): how many unit cards, from card 0 on, are available.
+    std::vector<int> unlockedCardCounts;
+    Labels cardLevelText1, cardLevelText2;
+    Panels infoPanels;
+    platform::Ref<platform::Transform> upgradeInfoParent;
+    platform::Ref<AreaDamager> rocketmanAreaDamager, antiTankAreaDamager;
+    int lastCardLevel = 1;
+
+    // ---- the powerup collection and its stored slots ----
+    Objects powerupSlots;
+    Objects powerupSlotLocks;
+    Objects usingPowerupCards;
+    Objects allPowerupCards;
+    Objects currentPowerupCards;
+    // Element i is the lock over powerup card i in the battle hand.
+    Objects inGamePowerupLocks;
+    std::vector<int> unlockedPowerupCardCounts;
+    Objects powerupCardLocks;
+    Labels powerupCardLevelText1, powerupCardLevelText2;
+    Panels infoPowerupPanels;
+    // Child k carries the effect table of powerup card k: its damages are the heal's health, the mine's blast.
+    platform::Ref<platform::Transform> powerupUpgradeInfoParent;
+    int lastPowerupLevel = 1;
 
     void Awake() override;
     void Start() override;
@@ -72,6 +104,26 @@ public:
     void PassTimeTut();
     // Puts the cards of the stored unit slots into their slots and into the battle hand.
     void LoadUsingCards();
+    void LoadUsingPowerupCards();
+    void LoadCardLevels();
+    void LoadPowerupCardLevels();
+
+    // ---- the menu ----
+    void CheckLockForMenuCards();
+    void CheckLockForMenuPowerupCards();
+    void EquipCard(int cardIndex);
+    void UnequipCard(int cardIndex);
+    void EquipPowerupCard(int cardIndex);
+    void UnequipPowerupCard(int cardIndex);
+    void UpgradeCard(int cardIndex);
+    void UpgradePowerupCard(int cardIndex);
+    // Copy the stats of lastCardLevel into unit template 0 to 3.
+    void UpgradeForce0();
+    void UpgradeForce1();
+    void UpgradeForce2();
+    void UpgradeForce3();
+    // Gives every unit template and powerup the stats of its own card's level, for the level about to be played.
+    void ApplyCardLevels();
 
     // Shows the lock over every hand card the player cannot afford with the coins at hand.
     void CheckCardLocks();
@@ -79,6 +131,17 @@ public:
     static void Reflect(platform::TypeBuilder<CardManager>& r);
 
 private:
+    struct Side;
+    Side UnitSide();
+    Side PowerupSide();
+    void LoadSlots(const Side& side);
+    void Equip(const Side& side, int cardIndex);
+    void Unequip(const Side& side, int cardIndex);
+    void Upgrade(const Side& side, int cardIndex);
+    void UnlockMenuCards(const Side& side);
+    void ShowLevel(const Side& side, int cardIndex);
+    void ArrangeHand();
+    void ApplyUnitStats(int card);
     int UnitCardCount() const;
     static void ReflectBattle(platform::TypeBuilder<CardManager>& r);
     platform::GameObject* HandCard(int i) const;
@@ -89,9 +152,10 @@ private:
     void TutorialAfterDeploy();
     void SetPanning(bool on);
     void PlaySound(const std::shared_ptr<platform::AudioClip>& clip);
-    void PlaceInSlot(int slot, int card);
+    void PlaceInSlot(const Side& side, int slot, int card);
 
-    bool slotsLoaded_ = false;
+    // The hand places of the content, in order: the equipped cards take them one by one.
+    std::vector<platform::Vector2> handPlaces_;
 };
 
 }  // namespace game

@@ -1,56 +1,25 @@
 // The battle side of the card manager: dragging a hand card onto the field and deploying it,
-// the heal powerup, and the stored slots that fill the hand.
+// and the heal powerup.
+#include "game/cards/CardLists.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
 #include "game/combat/HealthController.h"
 #include "game/command/CamCam.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/SavedProgress.h"
 #include "platform/content/Reflection.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/Prefs.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
 
 using namespace platform;
 
-namespace {
-
-Vector3 ScreenPosition(GameObject* card) {
-    auto* rect = card->GetComponent<RectTransform>();
-    return rect ? rect->position() : card->transform()->position();
-}
-
-void MoveOnScreen(GameObject* card, const Vector3& p) {
-    if (auto* rect = card->GetComponent<RectTransform>())
-        rect->SetPosition(p);
-    else
-        card->transform()->SetPosition(p);
-}
-
-GameObject* ChildObject(const Ref<Transform>& parent, int i) {
-    if (!parent || i < 0 || i >= parent->childCount()) return nullptr;
-    return parent->GetChild(i)->gameObject();
-}
-
-template <class T>
-T* At(const std::vector<Ref<T>>& list, int i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get() : nullptr;
-}
-
-}  // namespace
-
 bool CardManager::BattleOver() const { return gameManager && gameManager->levelOver(); }
 
 GameObject* CardManager::HandCard(int i) const { return ChildObject(inGameCardsParent, i); }
 GameObject* CardManager::Ghost(int i) const { return ChildObject(transObjectsParent, i); }
-
-void CardManager::Start() {
-    if (!slotsLoaded_) LoadUsingCards();
-}
 
 void CardManager::Update() {
     if (hasCard) MoveCard();
@@ -154,32 +123,6 @@ void CardManager::PlaySound(const std::shared_ptr<AudioClip>& clip) {
     if (audioSource && clip) audioSource->PlayOneShot(clip);
 }
 
-void CardManager::LoadUsingCards() {
-    slotsLoaded_ = true;
-    int slots = slotsParent ? slotsParent->childCount() : 0;
-    for (int p = 0; p < slots; ++p) {
-        int v = Prefs::GetInt(FamilyKey(progress_keys::kSlots, p));
-        if (v == -1) continue;
-        if (GameObject* lock = At(slotLocks, p)) lock->SetActive(false);
-        if (v >= 1) PlaceInSlot(p, v - 1);
-    }
-}
-
-void CardManager::PlaceInSlot(int slot, int card) {
-    GameObject* marker = ChildObject(slotsParent, slot);
-    GameObject* hand = HandCard(card);
-    if (!marker || !hand) return;
-    marker->SetActive(false);
-    if (GameObject* picture = ChildObject(usingCardsParent, card)) {
-        picture->SetActive(true);
-        MoveOnScreen(picture, ScreenPosition(marker));
-    }
-    hand->SetActive(true);
-    currentCards.emplace_back(hand);
-    inGameCurrentLocks.emplace_back(At(inGameLocks, card));
-    if (GameObject* entry = ChildObject(allCardsParent, card)) entry->SetActive(false);
-}
-
 void CardManager::ReflectBattle(TypeBuilder<CardManager>& r) {
     r.Field("transObjectsParent", &CardManager::transObjectsParent)
         .Field("mainObjectsParent", &CardManager::mainObjectsParent)
@@ -194,16 +137,11 @@ void CardManager::ReflectBattle(TypeBuilder<CardManager>& r) {
         .Field("audioSource", &CardManager::audioSource)
         .Field("drawCardSound", &CardManager::drawCardSound)
         .Field("releaseCardSound", &CardManager::releaseCardSound)
-        .Field("slotsParent", &CardManager::slotsParent)
-        .Field("slotLocks", &CardManager::slotLocks)
-        .Field("usingCardsParent", &CardManager::usingCardsParent)
-        .Field("allCardsParent", &CardManager::allCardsParent)
         .Field("armyHealthControllers", &CardManager::armyHealthControllers)
         .Method("SetCard", &CardManager::SetCard)
         .Method("ReleaseCard", &CardManager::ReleaseCard)
         .Method("HealPowerup", &CardManager::HealPowerup)
-        .Method("PassTimeTut", &CardManager::PassTimeTut)
-        .Method("LoadUsingCards", &CardManager::LoadUsingCards);
+        .Method("PassTimeTut", &CardManager::PassTimeTut);
 }
 
 }  // namespace game

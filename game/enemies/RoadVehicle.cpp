@@ -40,32 +40,8 @@ bool RoadVehicle::DeathStep(bool detachSoldier) {
     return true;
 }
 
-bool RoadVehicle::NextGoal(Vector3& goal) const {
-    const Points& road = points();
-    size_t i = static_cast<size_t>(waypointIndex);
-    if (waypointIndex >= 0 && i < road.size()) {
-        if (!road[i]) return false;
-        goal = road[i]->position();
-        return true;
-    }
-    // Past the end of the road the base is the only place left to go.
-    if (!base_) return false;
-    goal = base_->transform()->position();
-    return true;
-}
-
 void RoadVehicle::Drive(float arrivalRadius) {
-    float dt = Time::deltaTime();
-    Transform* t = transform();
-    Vector3 goal;
-    bool hasGoal = NextGoal(goal);
-    t->Translate(t->forward() * (speed * dt), true);
-    if (!hasGoal) return;
-    bool onRoad = static_cast<size_t>(waypointIndex) < points().size();
-    if (onRoad && Vector3::Distance(t->position(), goal) < arrivalRadius) ++waypointIndex;
-    Vector3 d = goal - t->position();
-    if (d.sqrMagnitude() < 1e-10f) return;
-    t->SetRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(d), dt * turnSpeed));
+    DriveRoad(*transform(), points(), waypointIndex, base_.get(), speed, turnSpeed, arrivalRadius);
 }
 
 Transform* RoadVehicle::LiveTarget() {
@@ -82,11 +58,6 @@ Quaternion RoadVehicle::AimGun(Transform* gun, Transform* target, float rate, Ve
     return look;
 }
 
-void RoadVehicle::OnTriggerEnter(Collider& other) {
-    if (!healthController || healthController->isDead || !other.gameObject()->CompareTag("Player")) return;
-    if (PlayerBase* base = other.GetComponent<PlayerBase>()) base->ReduceHealth(1);
-    // The vehicle is spent on the base: it dies as if killed, paying its value.
-    healthController->ReduceHealth(1000000, transform(), false);
-}
+void RoadVehicle::OnTriggerEnter(Collider& other) { RunIntoBase(other, healthController.get(), transform()); }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/HitFlash.h"
+#include "game/enemies/RoadDriving.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
@@ -23,7 +24,7 @@ class PlayerBase;
 
 class RoadVehicle : public platform::Component {
 public:
-    using Points = std::vector<platform::Ref<platform::Transform>>;
+    using Points = RoadPoints;
 
     bool triggerDeath = false;
     platform::Ref<platform::Transform> soldier;
@@ -84,8 +85,6 @@ protected:
     }
 
 private:
-    bool NextGoal(platform::Vector3& goal) const;
-
     // Where the vehicle heads once its road runs out.
     platform::Ref<PlayerBase> base_;
     // Which of GameManager's roads this vehicle took on its first frame; -1 before.

@@ -5,7 +5,6 @@
 
 namespace game {
 
-
 // A tank: drives its road and fires on the move once its turret lines up with the unit that
 // engaged it.
 class TankControllerEnemy : public RoadVehicle {

@@ -4,7 +4,6 @@
 
 namespace game {
 
-
 // An armoured carrier: drives its road with a rider on top and fires at the unit that engaged
 // it without waiting for its gun to line up.
 class VehicleControllerEnemy : public RoadVehicle {

@@ -29,6 +29,8 @@ constexpr float kPhysicsStepAtOneX = 0.02f;
 constexpr int kHiddenTapsToChoose = 5;
 constexpr float kFullHealth = 1.0f;
 constexpr float kTwoStarHealth = 0.5f;
+// The hints of the two equipping tutorials come after those of the battle tutorial.
+constexpr int kFirstEquipHint = 6;
 
 // Replaces, never appends: the level is prepared again each time Play is pressed.
 void TakeChildren(const GameManager::Points& parents, int level, GameManager::Points& out) {
@@ -139,7 +141,23 @@ void GameManager::EquipPowerupCardTut() {
 
 // ---- play --------------------------------------------------------------------------------
 
+bool GameManager::EquippingTutorialUnfinished() const {
+    if (!tutorial || currentLevel == 1) return false;
+    return tutIndex == 0 || (tutIndex >= 9 && tutIndex <= 11) || (tutIndex >= 13 && tutIndex <= 16);
+}
+
+// Play pressed halfway through an equipping tutorial: the battle has no steps for it, so it ends
+// here (not stored as done) and the level plays as any other.
+void GameManager::EndEquippingTutorial() {
+    CancelInvoke("EquipCardTut");
+    CancelInvoke("EquipPowerupCardTut");
+    for (int hint = kFirstEquipHint; hint < static_cast<int>(tutParts.size()); ++hint) TutPartsState(hint, false);
+    SetActive(uiBlocker, false);
+    tutorial = false;
+}
+
 void GameManager::PlayBtn() {
+    if (EquippingTutorialUnfinished()) EndEquippingTutorial();
     if (!tutorial) mainGameIsRunning = true;
     SetActive(menuCamera, false);
     SetActive(menuCanvas, false);
@@ -164,7 +182,10 @@ void GameManager::PrepareLevel() {
     SetActive(EntryOrNull(backMusics, page), true);
     currentEnemySpawner = scene()->FindObjectOfType<EnemySpawner>();
     playerBase_ = scene()->FindObjectOfType<PlayerBase>();
-    if (cardManager) cardManager->CheckCardLocks();
+    if (cardManager) {
+        cardManager->ApplyCardLevels();
+        cardManager->CheckCardLocks();
+    }
     Analytics::LevelStarted(std::to_string(currentLevel));
 }
 

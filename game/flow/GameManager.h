@@ -124,6 +124,8 @@ private:
     void CheckContent() const;
     void StartTutorialAfter(const char* step);
     void StartTutorialTriggers();
+    bool EquippingTutorialUnfinished() const;
+    void EndEquippingTutorial();
     void ShowWeaponButtons();
     void ShowStars();
     void EndLevel(const platform::Ref<platform::GameObject>& panel);

@@ -195,12 +195,16 @@ struct Level {
     std::string file;
     int firstCoins = 0;
     int moneyReward = 0;
+    int unlockedCards = 0;
+    int unlockedPowerupCards = 0;
     std::string groundMaterial;
     json cameraPosition, cameraRotation;
     std::vector<Road> roads;
     std::vector<Wave> waves;
     std::optional<float> longTime;
     json scenery = json::array();
+    json emplacements = json::array();
+    json minePlaces = json::array();
     json base;
 };
 
@@ -288,11 +292,12 @@ void ReadWaves(Reader& r, const json& v, const Shared& s, Level& level) {
     }
 }
 
-// Scenery is for the eye and the props; an enemy placed there would count against a wave.
-void ReadScenery(Reader& r, ContentDatabase& db, const json& v, Level& level) {
-    if (!v.is_array()) return r.Error("scenery", "expected a list of objects");
+// Scenery is for the eye and the props, emplacements fight on the player's side; an enemy placed
+// among them would count against a wave.
+void ReadNodes(Reader& r, ContentDatabase& db, const json& v, const char* key, json& into) {
+    if (!v.is_array()) return r.Error(key, "expected a list of objects");
     for (size_t i = 0; i < v.size(); ++i) {
-        std::string path = At("scenery", i);
+        std::string path = At(key, i);
         json node = v[i];
         if (!node.is_object()) {
             r.Error(path, "expected an object");
@@ -301,8 +306,15 @@ void ReadScenery(Reader& r, ContentDatabase& db, const json& v, Level& level) {
         if (node.contains("prefab") && node["prefab"].is_string() && HasEnemyHealth(db.Prefab(node["prefab"])))
             r.Error(At(path, "prefab"), "enemies enter through the waves only");
         node["$path"] = path;
-        level.scenery.push_back(std::move(node));
+        into.push_back(std::move(node));
     }
+}
+
+// The spots where the mine powerup may lay a mine, each a position on the field.
+void ReadMinePlaces(Reader& r, const json& v, Level& level) {
+    if (!v.is_array()) return r.Error("minePlaces", "expected a list of positions");
+    for (size_t i = 0; i < v.size(); ++i)
+        if (auto p = r.Vector(v[i], At("minePlaces", i))) level.minePlaces.push_back(*p);
 }
 
 std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
@@ -310,7 +322,9 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
         r.Error("", "a level file holds one object");
         return std::nullopt;
     }
-    r.OnlyKeys(v, {"palette", "firstCoins", "moneyReward", "camera", "roads", "waves", "longTime", "base", "scenery"},
+    r.OnlyKeys(v,
+               {"palette", "firstCoins", "moneyReward", "unlockedCards", "unlockedPowerupCards", "camera", "roads",
+                "waves", "longTime", "base", "scenery", "emplacements", "minePlaces"},
                "", "level field");
     Level level;
     level.number = number;
@@ -319,6 +333,10 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
         if (auto n = r.Int(*f, "firstCoins", 0)) level.firstCoins = *n;
     if (auto* f = r.Need(v, "moneyReward", ""))
         if (auto n = r.Int(*f, "moneyReward", 0)) level.moneyReward = *n;
+    if (auto* f = r.Need(v, "unlockedCards", ""))
+        if (auto n = r.Int(*f, "unlockedCards", 0)) level.unlockedCards = *n;
+    if (auto* f = r.Need(v, "unlockedPowerupCards", ""))
+        if (auto n = r.Int(*f, "unlockedPowerupCards", 0)) level.unlockedPowerupCards = *n;
     if (auto* f = r.Need(v, "palette", ""))
         if (auto name = r.String(*f, "palette")) {
             auto it = s.palettes.find(*name);
@@ -340,7 +358,9 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
             level.base["$path"] = "base";
         }
     }
-    if (v.contains("scenery")) ReadScenery(r, db, v["scenery"], level);
+    if (v.contains("scenery")) ReadNodes(r, db, v["scenery"], "scenery", level.scenery);
+    if (v.contains("emplacements")) ReadNodes(r, db, v["emplacements"], "emplacements", level.emplacements);
+    if (v.contains("minePlaces")) ReadMinePlaces(r, v["minePlaces"], level);
     if (r.errors() > 0) return std::nullopt;
     return level;
 }
@@ -442,6 +462,14 @@ json GroundNode(const char* name, const char* prefab, const Level& level) {
             {"set", {{"MeshRenderer.sharedMaterials", json::array({"material:" + level.groundMaterial})}}}};
 }
 
+// Every level has a finder, so the mine powerup finds one even on a level without places.
+json MinePlacesNode(const Level& level) {
+    json places = json::array();
+    for (size_t i = 0; i < level.minePlaces.size(); ++i)
+        places.push_back({{"name", "Place" + std::to_string(i)}, {"position", level.minePlaces[i]}});
+    return {{"name", "MinePlaces"}, {"components", json::array({{{"type", "MinePlaceFinder"}}})}, {"children", places}};
+}
+
 json LevelNode(const Level& level, const Shared& s) {
     return {{"name", "Level" + std::to_string(level.number)},
             {"active", false},
@@ -449,7 +477,8 @@ json LevelNode(const Level& level, const Shared& s) {
             {"children",
              json::array({GroundNode("Ground", "scenery/ground", level), GroundNode("Fields", "scenery/fields", level),
                           json{{"name", "Scenery"}, {"children", level.scenery}}, RoadsNode(level), StripsNode(level),
-                          SpawnPointsNode(level), SpawnMarkersNode(level), EnemyTemplatesNode(s), level.base})}};
+                          SpawnPointsNode(level), SpawnMarkersNode(level), EnemyTemplatesNode(s), level.base,
+                          json{{"name", "Emplacements"}, {"children", level.emplacements}}, MinePlacesNode(level)})}};
 }
 
 // The battle camera's start pose per level, in level order.
@@ -464,13 +493,31 @@ json CameraPosesNode(const std::vector<Level>& levels, const Shared& s) {
 
 // ---- GameManager's per-level lists ------------------------------------------------------
 
-json* FindGameManager(json& objects) {
+json* FindComponent(json& objects, const char* type) {
     for (json& object : objects) {
         if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
         for (json& c : object["components"])
-            if (c.is_object() && c.value("type", "") == "GameManager") return &c;
+            if (c.is_object() && c.value("type", "") == type) return &c;
     }
     return nullptr;
+}
+
+json* FindGameManager(json& objects) { return FindComponent(objects, "GameManager"); }
+
+// The cards each level makes available in the menu: CardManager's per-level unlock counts.
+void FillCardManager(SceneSection& section, const std::vector<Level>& levels) {
+    json* cards = FindComponent(section.sceneObjects(), "CardManager");
+    if (!cards) return section.Error("", "the scene has no CardManager to hold the levels' unlocked cards");
+    json units = json::array(), powerups = json::array();
+    for (const char* list : {"unlockedCardCounts", "unlockedPowerupCardCounts"})
+        if (cards->contains(list))
+            section.Error("", std::string("the level files fill CardManager.") + list + "; the scene may not set it");
+    for (const Level& level : levels) {
+        units.push_back(level.unlockedCards);
+        powerups.push_back(level.unlockedPowerupCards);
+    }
+    (*cards)["unlockedCardCounts"] = units;
+    (*cards)["unlockedPowerupCardCounts"] = powerups;
 }
 
 void FillGameManager(SceneSection& section, const std::vector<Level>& levels, const Shared& s) {
@@ -546,6 +593,7 @@ void ExpandLevels(SceneSection& section) {
     for (const Level& level : levels) section.AddObject(LevelNode(level, *shared), level.file);
     section.AddObject(CameraPosesNode(levels, *shared), section.sceneFile());
     FillGameManager(section, levels, *shared);
+    FillCardManager(section, levels);
 }
 
 }  // namespace

@@ -416,7 +416,11 @@ void LoadEnum(void* dst, const json& j, LoadContext& ctx, const std::string& pat
     int* out = static_cast<int*>(dst);
     if (j.is_number_integer()) {
         std::int32_t value = 0;
-        if (ReadInt(j, value, ctx, path)) *out = value;
+        if (!ReadInt(j, value, ctx, path)) return;
+        bool known = self.enumNames.empty();
+        for (const auto& [n, v] : self.enumNames) known = known || v == value;
+        if (!known) return ctx.Error(path, "unknown value " + std::to_string(value));
+        *out = value;
         return;
     }
     if (j.is_string()) {

@@ -10,6 +10,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/CoreModule.h"
 
@@ -18,7 +19,8 @@ namespace platform {
 void RegisterRenderModule() {
     RegisterCoreModule();
     // The shaders the GL renderer implements.
-    for (const char* name : {Shader::kDefault, "Unlit/Color", "Unlit/Texture", "Particles/Unlit", "Sprites/Default", "UI/Default"})
+    for (const char* name : {Shader::kDefault, "Unlit/Color", "Unlit/Texture", "Particles/Unlit", "Sprites/Default",
+                             "UI/Default", RenderSettings::kShader})
         Shader::Register(name);
     RegisterType<MeshFilter>("MeshFilter");
     RegisterType<Renderer>("Renderer");
@@ -27,6 +29,7 @@ void RegisterRenderModule() {
     RegisterType<Light>("Light");
     RegisterType<Camera>("Camera");
     RegisterType<ParticleSystem>("ParticleSystem");
+    RegisterType<RenderSettings>("RenderSettings");
     AssetLibrary::RegisterKind(Material::kAssetKind, "materials", Material::Load);
     AssetLibrary::RegisterKind(Mesh::kAssetKind, "meshes", Mesh::Load);
 }

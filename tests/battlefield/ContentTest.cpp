@@ -8,7 +8,10 @@
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/RagdollManager.h"
 #include "game/command/CamCam.h"
+#include "game/enemies/RiflemanControllerEnemy.h"
+#include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
+#include "game/enemies/TowermanControllerEnemy.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentDatabase.h"
 
@@ -63,6 +66,49 @@ TEST_P(UnitContentTest, TheUnitFindsATankInItsSensorAndDestroysItWithItsWeapon) 
 
 INSTANTIATE_TEST_SUITE_P(Army, UnitContentTest, ::testing::Values("rifleman", "rocketman", "antitank", "flameguy"));
 
+class EnemyContentTest : public ContentTest, public ::testing::WithParamInterface<const char*> {};
+
+// Each enemy foot soldier, facing a deployed rifleman: it takes up the fight in its own way, and
+// the rifleman's real weapon kills it and lays it down as a ragdoll.
+TEST_P(EnemyContentTest, TheEnemyFightsADeployedRiflemanAndIsKilledByIt) {
+    const std::string kind = GetParam();
+    int coins = gameManager->coinCount;
+    GameObject* enemy = Place("enemies/" + kind, {0, 0, 10}, Quaternion::Euler(0, 180, 0));
+    ASSERT_NE(enemy, nullptr);
+    auto* walker = enemy->GetComponent<RiflemanControllerEnemy>();
+    if (walker) walker->speed = 0;  // no road here; he stands where he met the unit
+    Tick(30);                       // the enemy's pools fill before the unit arrives
+    GameObject* unit = Place("army/rifleman", {0, 0, 0});
+    auto* health = enemy->GetComponent<HealthControllerEnemy>();
+    auto* rifleman = enemy->GetComponent<RiflemanControllerEnemy>();
+    auto* trooper = enemy->GetComponent<RocketmanControllerEnemy>();
+    auto* gunner = enemy->GetComponent<TowermanControllerEnemy>();
+    if (trooper) trooper->player = unit->transform();
+    bool fought = false;
+    for (int i = 0; i < 60 * 30 && !health->isDead; ++i) {
+        Tick();
+        if (rifleman) fought = fought || (rifleman->shootingStarted && rifleman->bulletManager->bulletIndex > 0);
+        if (trooper) fought = fought || trooper->bulletManager->bulletIndex > 0;
+        if (gunner) fought = fought || (gunner->shootingTarget.get() == unit->transform() && gunner->shootDelta > 0);
+    }
+    EXPECT_TRUE(fought) << kind << " never took up the fight";
+    ASSERT_TRUE(health->isDead) << kind;
+    EXPECT_EQ(gameManager->coinCount, coins + health->enemyValue);
+    EXPECT_EQ(enemy->tag(), "Untagged");
+    EXPECT_EQ(unit->tag(), "Soldier");
+    Tick();
+    auto* ragdoll = enemy->GetComponentInChildren<RagdollManager>();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_FALSE(ragdoll->pelvisRb->isKinematic) << "the body falls as a ragdoll";
+    if (gunner) {
+        EXPECT_FALSE(gunner->laser->activeSelf());
+    }
+    RunFor(12);
+    EXPECT_FALSE(enemy->activeSelf()) << "the corpse sank and was put away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Infantry, EnemyContentTest, ::testing::Values("rifleman", "rocketman", "towerman"));
+
 TEST_F(ContentTest, AGhostBesideAUnitIsFreeAndOnTopOfItTaken) {
     auto* cm = MakeInactive("Cards")->AddComponent<CardManager>();
     cm->gameObject()->SetActive(true);
@@ -92,7 +138,7 @@ TEST_F(ContentTest, AKilledRiflemanFallsAsARagdoll) {
 TEST_F(ContentTest, ATankShootsBackAtTheUnitThatEngagedIt) {
     TankControllerEnemy* tank = StandingTank({0, 0, 8});
     ASSERT_NE(tank, nullptr);
-    tank->healthController->maxHealth = 1e9f;   // outlasts the unit
+    tank->healthController->maxHealth = 1e9f;  // outlasts the unit
     GameObject* unit = Place("army/rifleman", {0, 0, 0});
     auto* health = unit->GetComponent<HealthController>();
     RunFor(10);

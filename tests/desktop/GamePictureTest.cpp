@@ -49,11 +49,24 @@ struct Picture {
         return {p[0], p[1], p[2]};
     }
     // How many pixels inside the box pass `test`.
-    template <class Test> int Count(int x0, int y0, int x1, int y1, Test test) const {
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
         return n;
+    }
+    // The mean colour inside the box.
+    Rgb Mean(int x0, int y0, int x1, int y1) const {
+        long r = 0, g = 0, b = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                Rgb c = At(x, y);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+            }
+        return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
     }
     int DistinctColours() const {
         std::set<int> seen;
@@ -70,6 +83,8 @@ bool Near(const Rgb& c, const Rgb& want, int tolerance) {
     return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
            std::abs(c.b - want.b) <= tolerance;
 }
+int Difference(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
 bool Sky(const Rgb& c) { return c.b > c.r + 20 && c.b > c.g + 5; }
 bool Grass(const Rgb& c) { return c.g > c.r + 15 && c.g > c.b + 30; }
 bool Fire(const Rgb& c) { return c.r > 170 && c.g > 50 && c.g < 180 && c.b < 100 && c.r > c.g + 50; }
@@ -118,11 +133,26 @@ TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
     EXPECT_GT(menu.DistinctColours(), 200) << "a lit, shaded scene has many colours";
     EXPECT_TRUE(Sky(menu.At(60, 20))) << "sky in the top-left corner: " << menu.At(60, 20);
     EXPECT_TRUE(Sky(menu.At(1220, 150))) << "sky on the right: " << menu.At(1220, 150);
-    EXPECT_TRUE(Grass(menu.At(80, 660))) << "field at the bottom-left: " << menu.At(80, 660);
+    EXPECT_TRUE(Grass(menu.At(80, 610))) << "field at the bottom-left: " << menu.At(80, 610);
+    EXPECT_TRUE(Near(menu.At(920, 682), {0x5f, 0x7f, 0x2a}, 6))
+        << "the page bar's BATTLE button: " << menu.At(920, 682);
     EXPECT_TRUE(Near(menu.At(540, 570), {0x6b, 0x8e, 0x23}, 6)) << "the olive PLAY button: " << menu.At(540, 570);
     EXPECT_TRUE(Near(menu.At(620, 287), {0xff, 0xd7, 0x00}, 6)) << "the current level's square: " << menu.At(620, 287);
     EXPECT_GT(menu.Count(480, 95, 800, 145, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }), 500)
         << "the white title";
+}
+
+TEST_F(GamePictureTest, TheCardsPageShowsTheTabsTheSlotsAndACardsPanel) {
+    Picture cards;
+    ASSERT_NO_FATAL_FAILURE(Shoot("cards", 1.0f, cards));
+    EXPECT_TRUE(Near(cards.At(400, 45), {0x6b, 0x8e, 0x23}, 6)) << "the selected UNITS tab: " << cards.At(400, 45);
+    EXPECT_TRUE(Near(cards.At(370, 250), {0x55, 0x6b, 0x2f}, 6)) << "the rifleman in slot 0: " << cards.At(370, 250);
+    Rgb lock = cards.At(900, 160);
+    EXPECT_TRUE(lock.r < 30 && lock.g < 30 && lock.b < 30) << "the locked fourth slot: " << lock;
+    Picture panel;
+    ASSERT_NO_FATAL_FAILURE(Shoot("card_info", 1.0f, panel));
+    EXPECT_TRUE(Near(panel.At(400, 520), {0xb8, 0x86, 0x0b}, 6)) << "the upgrade button: " << panel.At(400, 520);
+    EXPECT_TRUE(Near(panel.At(850, 520), {0x8b, 0x3a, 0x2a}, 6)) << "the unequip button: " << panel.At(850, 520);
 }
 
 TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
@@ -139,6 +169,42 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
     }
     EXPECT_TRUE(Near(battle.At(690, 125), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(690, 125);
     EXPECT_GT(battle.Count(300, 200, 1000, 480, Fire), 60) << "muzzle flashes, flames or explosions on the field";
+}
+
+TEST_F(GamePictureTest, EachSeasonHasItsOwnSkyAndGround) {
+    const char* seasons[] = {"summer", "autumn", "winter"};
+    Rgb sky[3], menuField[3], battleField[3];
+    for (int i = 0; i < 3; ++i) {
+        Picture menu, field;
+        std::string name = seasons[i];
+        ASSERT_NO_FATAL_FAILURE(Shoot(i == 0 ? "menu" : "menu_" + name, 1.0f, menu));
+        ASSERT_NO_FATAL_FAILURE(Shoot("field_" + name, 2.0f, field));
+        sky[i] = menu.Mean(0, 0, 400, 60);
+        menuField[i] = menu.Mean(0, 540, 250, 620);
+        battleField[i] = field.Mean(0, 300, 300, 450);
+    }
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            std::string pair = std::string(seasons[a]) + " / " + seasons[b];
+            EXPECT_GT(Difference(sky[a], sky[b]), 60) << pair << " sky: " << sky[a] << " " << sky[b];
+            EXPECT_GT(Difference(menuField[a], menuField[b]), 30)
+                << pair << " menu field: " << menuField[a] << " " << menuField[b];
+            EXPECT_GT(Difference(battleField[a], battleField[b]), 60)
+                << pair << " battlefield: " << battleField[a] << " " << battleField[b];
+        }
+    EXPECT_GT(sky[0].b, sky[0].r + 40) << "a blue summer sky: " << sky[0];
+    EXPECT_GT(sky[1].r, sky[1].b) << "a warm autumn haze: " << sky[1];
+    EXPECT_GT(Brightness(battleField[2]), Brightness(battleField[0]) + 100) << "snow: " << battleField[2];
+}
+
+TEST_F(GamePictureTest, CloudsPassingOverTheFieldDimTheLightAndGreyTheDistance) {
+    Picture sunny, cloudy;
+    ASSERT_NO_FATAL_FAILURE(Shoot("clouds", 6.6f, sunny));
+    ASSERT_NO_FATAL_FAILURE(Shoot("clouds", 8.6f, cloudy));
+    Rgb nearSun = sunny.Mean(0, 480, 300, 700), nearCloud = cloudy.Mean(0, 480, 300, 700);
+    Rgb farSun = sunny.Mean(0, 0, 300, 40), farCloud = cloudy.Mean(0, 0, 300, 40);
+    EXPECT_GT(Brightness(nearSun), Brightness(nearCloud) + 60) << "the sun dims: " << nearSun << " " << nearCloud;
+    EXPECT_GT(Difference(farSun, farCloud), 40) << "the fog closes in: " << farSun << " " << farCloud;
 }
 
 }  // namespace

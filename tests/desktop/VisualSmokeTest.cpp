@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -179,6 +180,39 @@ TEST_F(VisualSmokeTest, SkyboxCameraShadesTheSkyFromHorizonToZenith) {
     EXPECT_LT(between.r, ToRgb(horizon).r - 3);
 }
 
+TEST_F(VisualSmokeTest, EveryLightAddsItsColourAndTheEnvironmentSetsSkyAndFog) {
+    Camera* camera = MainCamera();
+    Sun();
+    Shape("Ground", PrimitiveType::Plane, Mat("Standard", {0.5f, 0.5f, 0.5f, 1}), {0, 0, 0}, {20, 1, 20});
+    Vector3 nearPoint = camera->WorldToScreenPoint({0, 0, -6});
+    Vector3 farPoint = camera->WorldToScreenPoint({0, 0, 60});
+    Rgb sunOnly = At(Render(), {nearPoint.x, nearPoint.y});
+
+    GameObject* red = Make("RedLamp");
+    red->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    auto* lamp = red->AddComponent<Light>();
+    lamp->color = Color::red();
+    lamp->intensity = 0.5f;
+    lamp->shadows = false;
+    Rgb both = At(Render(), {nearPoint.x, nearPoint.y});
+    EXPECT_GT(both.r, sunOnly.r + 40) << "a second light adds its red";
+    EXPECT_NEAR(both.g, sunOnly.g, 3) << "and only red";
+    lamp->intensity = 0;
+    EXPECT_NEAR(At(Render(), {nearPoint.x, nearPoint.y}).r, sunOnly.r, 3) << "its intensity scales it";
+
+    auto environment = std::make_shared<Material>(RenderSettings::kShader);
+    environment->SetColor("_SkyColor", {0.8f, 0.3f, 0.1f, 1});
+    environment->SetColor("_FogColor", {0.1f, 0.9f, 0.9f, 1});
+    environment->SetFloat("_FogStart", 5);
+    environment->SetFloat("_FogEnd", 30);
+    Make("Environment")->AddComponent<RenderSettings>()->material = environment;
+    Pixels p = Render();
+    ExpectNear(At(p, {Screen::width() / 2, Screen::height() - 5}), ToRgb(environment->GetColor("_SkyColor")), 2,
+               "the environment's sky clears the view");
+    ExpectNear(At(p, {farPoint.x, farPoint.y}), ToRgb(environment->GetColor("_FogColor")), 4,
+               "far ground lies in the environment's fog");
+}
+
 TEST_F(VisualSmokeTest, SceneWithGroundCubeLinePanelAndText) {
     Camera* camera = MainCamera();
     Sun();
@@ -270,7 +304,7 @@ TEST_F(VisualSmokeTest, OverlayTextAndInstancedCopiesShareOneDraw) {
         // Per-renderer colours do not split the batch.
         if (i % 2) r->material()->SetColor(Color::white());
     }
-    Overlay::DrawText({20, 20, 400, 80}, 48, Color::white(), "16.7 ms");
+    Overlay::DrawText({20, Screen::height() - 100, 400, 80}, 48, Color::white(), "16.7 ms");
 
     Pixels p = Render();
 

@@ -42,7 +42,7 @@ void ExpectNear(Vector3 a, Vector3 b) {
         << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
-TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsItAlwaysHad) {
+TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     ContentDatabase db(ROADHOLD_CONTENT_DIR);
     Scene scene("game", true);
     ASSERT_TRUE(Build(db, scene)) << (db.errors().empty() ? "" : db.errors()[0].ToString());
@@ -52,10 +52,10 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsItAlwaysHad) {
     EXPECT_FALSE(root->activeSelf()) << "a level waits switched off until it is prepared";
     auto* spawner = root->GetComponent<EnemySpawner>();
     ASSERT_NE(spawner, nullptr);
-    EXPECT_EQ(spawner->waveEnemyCount, (std::vector<int>{8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(spawner->waveEnemyType, (std::vector<int>{1, 2, 3, 0, 1, 2}));
+    EXPECT_EQ(spawner->waveEnemyCount, (std::vector<int>{3, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(spawner->waveEnemyType, (std::vector<int>{4, 2, 3, 0, 1, 2}));
     EXPECT_EQ(spawner->pathsType, (std::vector<int>{2, 0, 1, 2, 0, 1}));
-    EXPECT_EQ(spawner->shortTimes, (std::vector<float>{2.0f, 1.6f, 1.0f, 0.8f}));
+    EXPECT_EQ(spawner->shortTimes, (std::vector<float>{2.0f, 1.6f, 1.0f, 1.2f, 2.5f, 2.0f}));
     EXPECT_FLOAT_EQ(spawner->longTime, 5);
     ASSERT_EQ(spawner->insPoints.size(), 3u);
     EXPECT_EQ(spawner->insPoints[2].get(), Find(scene, "/Level17/SpawnPoints/Road3Start"));
@@ -66,7 +66,7 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsItAlwaysHad) {
         templates.push_back(t->gameObject()->name());
         EXPECT_FALSE(t->gameObject()->activeSelf());
     }
-    EXPECT_EQ(templates, (std::vector<std::string>{"Tank", "Carrier", "Bike", "Rifleman"}));
+    EXPECT_EQ(templates, (std::vector<std::string>{"Tank", "Carrier", "Bike", "Rifleman", "Rocketman", "Towerman"}));
 
     Transform* road1 = Find(scene, "/Level17/Roads/Road1");
     ASSERT_NE(road1, nullptr);
@@ -116,6 +116,22 @@ struct Broken {
     const char* jsonPath;
     const char* message;
 };
+
+TEST_F(LevelFilesTest, EmplacementsAndMinePlacesStandUnderTheirLevel) {
+    ContentDatabase db(ROADHOLD_CONTENT_DIR);
+    Scene scene("game", true);
+    ASSERT_TRUE(Build(db, scene)) << (db.errors().empty() ? "" : db.errors()[0].ToString());
+    Transform* gun = Find(scene, "/Level3/Emplacements/MachineGun");
+    ASSERT_NE(gun, nullptr);
+    ExpectNear(gun->position(), {5.5f, 0, 22});
+    Transform* places = Find(scene, "/Level3/MinePlaces");
+    ASSERT_NE(places, nullptr);
+    ASSERT_EQ(places->childCount(), 4);
+    ExpectNear(places->GetChild(1)->position(), {0.24f, 0, 16});
+    Transform* none = Find(scene, "/Level1/Emplacements");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->childCount(), 0);
+}
 
 json Read(const fs::path& p) { return json::parse(std::ifstream(p)); }
 void Write(const fs::path& p, const json& j) { std::ofstream(p) << j.dump(1); }
@@ -181,10 +197,20 @@ INSTANTIATE_TEST_SUITE_P(
                "levels/9.json", "scenery[13].prefab", "through the waves only"},
         Broken{"missing_reward", Level(30, [](json& j) { j.erase("moneyReward"); }), "levels/30.json", "",
                "needs \"moneyReward\""},
+        Broken{"missing_unlock_count", Level(6, [](json& j) { j.erase("unlockedCards"); }), "levels/6.json", "",
+               "needs \"unlockedCards\""},
+        Broken{"negative_unlock_count", Level(4, [](json& j) { j["unlockedPowerupCards"] = -1; }), "levels/4.json",
+               "unlockedPowerupCards", "0 or more"},
         Broken{"unknown_field", Level(5, [](json& j) { j["wavez"] = 1; }), "levels/5.json", "wavez",
                "unknown level field"},
         Broken{"missing_scenery_prefab", Level(12, [](json& j) { j["scenery"][2]["prefab"] = "scenery/nothing"; }),
                "levels/12.json", "scenery[2].prefab", "cannot use prefab"},
+        Broken{"mine_place_not_a_position", Level(4, [](json& j) { j["minePlaces"][1] = json::parse("[1, 2]"); }),
+               "levels/4.json", "minePlaces[1]", "expected [x, y, z]"},
+        Broken{"enemy_as_an_emplacement", Level(8, [](json& j) { j["emplacements"][0]["prefab"] = "enemies/bike"; }),
+               "levels/8.json", "emplacements[0].prefab", "through the waves only"},
+        Broken{"missing_emplacement_prefab", Level(13, [](json& j) { j["emplacements"][0]["prefab"] = "army/cannon"; }),
+               "levels/13.json", "emplacements[0].prefab", "cannot use prefab"},
         Broken{"twenty_nine_files", [](const fs::path& levels) { fs::remove(levels / "30.json"); }, "levels", "",
                "holds 29 level files"},
         Broken{"thirty_one_files",

@@ -82,10 +82,10 @@ void PaintCanvas(const Canvas& canvas, UiPainter& painter) {
     }
 }
 
-void PaintOverlay(UiPainter& painter, float screenHeight) {
+void PaintOverlay(UiPainter& painter) {
     for (const OverlayText& t : Overlay::texts()) {
-        // The overlay lays out from the top-left corner, y down.
-        Rect r{t.rect.x, screenHeight - t.rect.y - t.rect.height, t.rect.width, t.rect.height};
+        // Screen pixels like every widget's, so a readout at the top has y = screen height - its height.
+        const Rect& r = t.rect;
         std::vector<TextRun> runs = ParseRichText(t.text, t.color);
         std::vector<TextRun> shadow = runs;
         for (TextRun& run : shadow) run.color = Color{0, 0, 0, run.color.a * 0.7f};

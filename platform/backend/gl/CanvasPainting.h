@@ -9,8 +9,8 @@ class UiPainter;
 // canvas's plane: logical screen pixels for a screen overlay, the canvas's units in world space.
 void PaintCanvas(const Canvas& canvas, UiPainter& painter);
 
-// Adds this frame's immediate overlay texts, over a screen `screenHeight` logical pixels high.
-void PaintOverlay(UiPainter& painter, float screenHeight);
+// Adds this frame's immediate overlay texts, placed in logical screen pixels like the widgets.
+void PaintOverlay(UiPainter& painter);
 
 // The corner radius the renderer gives a named sprite in a rectangle of that size: rounded
 // panels ("panel", "rounded", "UISprite", "Background"), circles ("circle", "Knob"), else square.

@@ -109,7 +109,7 @@ void GlRenderer::DrawScreen(Scene* scene, const ScreenMapping& mapping, RenderSt
     if (EventSystem* events = scene ? scene->FindSystem<EventSystem>() : nullptr)
         for (const Canvas* c : events->SortedCanvases())
             if (c->renderMode == RenderMode::ScreenSpaceOverlay) PaintCanvas(*c, painter_);
-    PaintOverlay(painter_, mapping.logicalHeight);
+    PaintOverlay(painter_);
     painter_.Flush(Matrix4x4::Orthographic(0, mapping.logicalWidth, 0, mapping.logicalHeight, -1, 1), stats);
     glDisable(GL_BLEND);
 }

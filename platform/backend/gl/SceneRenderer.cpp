@@ -12,6 +12,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -145,9 +146,9 @@ void SceneRenderer::Gather(RenderSystem& system, int frame) {
     items_.clear();
     emitters_.clear();
     lines_.clear();
-    light_ = nullptr;
-    for (const Light* l : system.lights())
-        if (!light_) light_ = l;
+    GatherLights(system);
+    RenderSettings* settings = system.renderSettings();
+    settings_ = settings ? settings->material.get() : nullptr;
     static const Material kDefaultMaterial;
     for (Renderer* r : system.renderers()) {
         if (auto* line = dynamic_cast<LineRenderer*>(r)) {
@@ -320,26 +321,55 @@ void SceneRenderer::DrawBatches(std::vector<Batch*>& batches, bool depthOnly, Re
     glBindVertexArray(0);
 }
 
+void SceneRenderer::GatherLights(RenderSystem& system) {
+    lights_.clear();
+    light_ = nullptr;
+    for (const Light* l : system.lights()) {
+        if (static_cast<int>(lights_.size()) == kMaxLights) break;
+        if (!light_ && l->shadows) {
+            light_ = l;
+            lights_.insert(lights_.begin(), l);
+        } else {
+            lights_.push_back(l);
+        }
+    }
+    // Without a shadow caster the first light still lights the scene, unshadowed.
+}
+
+void SceneRenderer::SetLights(const GlProgram& p) {
+    float directions[kMaxLights * 3] = {}, colors[kMaxLights * 3] = {};
+    int count = static_cast<int>(lights_.size());
+    for (int i = 0; i < count; ++i) {
+        Vector3 dir = lights_[static_cast<size_t>(i)]->direction();
+        Color c = lights_[static_cast<size_t>(i)]->color * lights_[static_cast<size_t>(i)]->intensity;
+        for (int a = 0; a < 3; ++a) directions[i * 3 + a] = dir[a];
+        colors[i * 3] = c.r;
+        colors[i * 3 + 1] = c.g;
+        colors[i * 3 + 2] = c.b;
+    }
+    glUniform1i(p.Uniform("uLightCount"), count);
+    glUniform3fv(p.Uniform("uLightDirections"), kMaxLights, directions);
+    glUniform3fv(p.Uniform("uLightColors"), kMaxLights, colors);
+    // Only the first light is the shadow caster's.
+    glUniform1f(p.Uniform("uShadowStrength"), shadowReady_ ? environment.shadowStrength : 0.0f);
+}
+
+void SceneRenderer::SetEnvironment(const GlProgram& p, const Camera& camera) {
+    EnvironmentLook look = Look(camera);
+    glUniform3f(p.Uniform("uSkyAmbient"), look.skyAmbient.r, look.skyAmbient.g, look.skyAmbient.b);
+    glUniform3f(p.Uniform("uGroundAmbient"), look.groundAmbient.r, look.groundAmbient.g, look.groundAmbient.b);
+    glUniform3f(p.Uniform("uFogColor"), look.fog.r, look.fog.g, look.fog.b);
+    glUniform2f(p.Uniform("uFogRange"), look.fogStart, look.fogOn ? look.fogEnd : 0.0f);
+}
+
 void SceneRenderer::SetLightUniforms(const GlProgram& p, const Camera& camera, const Matrix4x4& viewProjection) {
     glUseProgram(p.id());
     glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection_.m);
-    Vector3 dir = light_ ? light_->direction() : Vector3{0, -1, 0};
-    Color lc = light_ ? light_->color * light_->intensity : Color::black();
-    glUniform3f(p.Uniform("uLightDirection"), dir.x, dir.y, dir.z);
-    glUniform3f(p.Uniform("uLightColor"), lc.r, lc.g, lc.b);
-    // Half the sky light comes from the camera's sky colour, so a season's palette tints the scene.
-    Color sky = Color::Lerp(environment.skyAmbient, camera.backgroundColor, environment.skyTint);
-    const Color& ground = environment.groundAmbient;
-    glUniform3f(p.Uniform("uSkyAmbient"), sky.r, sky.g, sky.b);
-    glUniform3f(p.Uniform("uGroundAmbient"), ground.r, ground.g, ground.b);
-    Color fog = FogColor(camera);
-    glUniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
-    bool fogOn = environment.fog && !camera.orthographic;
-    glUniform2f(p.Uniform("uFogRange"), environment.fogStart, fogOn ? environment.fogEnd : 0.0f);
+    SetLights(p);
+    SetEnvironment(p, camera);
     Vector3 eye = camera.transform()->position();
     glUniform3f(p.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    glUniform1f(p.Uniform("uShadowStrength"), shadowReady_ ? environment.shadowStrength : 0.0f);
     float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
     glUniform1i(p.Uniform("uShadowMap"), static_cast<GLint>(kShadowUnit));
@@ -356,7 +386,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glDepthMask(GL_TRUE);
     GLbitfield clear = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
-        const Color& c = camera.backgroundColor;
+        Color c = Look(camera).zenith;
         glClearColor(c.r, c.g, c.b, 1.0f);
         clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
@@ -382,13 +412,9 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glDisable(GL_BLEND);
 }
 
-Color SceneRenderer::FogColor(const Camera& camera) const {
-    if (camera.clearFlags != CameraClearFlags::Skybox) return camera.backgroundColor;
-    return Color::Lerp(camera.backgroundColor, Color::white(), environment.horizonLift);
-}
-
 void SceneRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
-    Color zenith = camera.backgroundColor, horizon = FogColor(camera);
+    EnvironmentLook look = Look(camera);
+    const Color &zenith = look.zenith, &horizon = look.horizon;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     skyProgram_.Use();

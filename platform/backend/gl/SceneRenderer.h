@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/gl/EnvironmentLook.h"
 #include "platform/backend/gl/GlMeshCache.h"
 #include "platform/backend/gl/GlProgram.h"
 #include "platform/backend/gl/RenderEnvironment.h"
@@ -18,6 +19,7 @@ class Camera;
 class LineRenderer;
 class ParticleSystem;
 class Light;
+class Material;
 class RenderSystem;
 
 // Draws what a scene's RenderSystem lists: meshes (instanced: every renderer with the same mesh
@@ -87,8 +89,10 @@ private:
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     void DrawLines(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     void DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
-    // What distant things fade into: the horizon for a Skybox camera, else its background.
-    Color FogColor(const Camera& camera) const;
+    EnvironmentLook Look(const Camera& camera) const { return LookFor(camera, settings_, environment); }
+    void GatherLights(RenderSystem& system);
+    void SetLights(const GlProgram& p);
+    void SetEnvironment(const GlProgram& p, const Camera& camera);
     void BindInstances(const GlMesh& mesh, size_t byteOffset);
     void SetLightUniforms(const GlProgram& p, const Camera& camera, const Matrix4x4& viewProjection);
     GlProgram& MeshProgram(int variant);
@@ -110,7 +114,11 @@ private:
     std::vector<Item> items_;
     std::vector<Emitter> emitters_;
     std::vector<Line> lines_;
-    const Light* light_ = nullptr;
+    static constexpr int kMaxLights = 4;  // as many as the mesh shader takes
+    // Every enabled directional light this frame, the one that casts shadows first.
+    std::vector<const Light*> lights_;
+    const Light* light_ = nullptr;  // the shadow caster
+    const Material* settings_ = nullptr;
     bool shadowReady_ = false;
     Matrix4x4 lightViewProjection_;
 

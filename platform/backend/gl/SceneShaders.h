@@ -40,8 +40,9 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
 in vec4 vShadow;
-uniform vec3 uLightDirection;   // the way the light travels
-uniform vec3 uLightColor;
+uniform int uLightCount;
+uniform vec3 uLightDirections[4];   // the way each light travels; the first casts the shadows
+uniform vec3 uLightColors[4];
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
@@ -75,12 +76,20 @@ void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, toCamera) < 0.0) n = -n;
 #endif
-    vec3 l = -uLightDirection;
-    float diffuse = max(dot(n, l), 0.0) * Lit();
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 h = normalize(l + normalize(toCamera));
-    float specular = vEmission.a > 0.0 ? pow(max(dot(n, h), 0.0), 4.0 + vEmission.a * 60.0) * vEmission.a * diffuse : 0.0;
-    color = color * (ambient + uLightColor * diffuse) + uLightColor * specular;
+    vec3 view = normalize(toCamera);
+    vec3 lit = ambient;
+    vec3 shine = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLightCount) break;
+        vec3 l = -uLightDirections[i];
+        float diffuse = max(dot(n, l), 0.0) * (i == 0 ? Lit() : 1.0);
+        vec3 h = normalize(l + view);
+        float specular = vEmission.a > 0.0 ? pow(max(dot(n, h), 0.0), 4.0 + vEmission.a * 60.0) * vEmission.a * diffuse : 0.0;
+        lit += uLightColors[i] * diffuse;
+        shine += uLightColors[i] * specular;
+    }
+    color = color * lit + shine;
 #endif
     color += vEmission.rgb;
     if (uFogRange.y > uFogRange.x) {
