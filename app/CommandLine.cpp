@@ -103,8 +103,9 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
     }
     // Frame numbers are ints for the scripts; a run never counts past them.
     long maxFrames =
-        o.frames ? *o.frames
-                 : (o.seconds ? static_cast<long>(std::min<double>(std::llround(*o.seconds / frameTime), INT_MAX)) : -1);
+        o.frames
+            ? *o.frames
+            : (o.seconds ? static_cast<long>(std::min<double>(std::llround(*o.seconds / frameTime), INT_MAX)) : -1);
     if (maxFrames < 0 && !script) maxFrames = static_cast<long>(std::llround(10.0 / frameTime));
     long frame = 0;
     for (; maxFrames < 0 || frame < maxFrames; ++frame) {
