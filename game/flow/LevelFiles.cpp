@@ -27,7 +27,6 @@ constexpr float kSpawnReach = 0.5f;
 // Dirt strips drawn along every road, for the eye only.
 constexpr float kStripWidth = 3.0f, kStripThickness = 0.04f, kStripOverlap = 1.5f, kStripLift = 0.02f;
 constexpr float kMarkerLift = 0.03f;
-constexpr float kTreePrefabHeight = 5.0f;
 const char* const kDefaultBasePrefab = "scenery/base";
 
 std::string At(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }

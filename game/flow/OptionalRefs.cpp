@@ -1,13 +1,19 @@
 #include "game/flow/OptionalRefs.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace game {
 
+// The fewest decimals that read back as the same float (not every standard library has
+// std::to_chars for floats).
 std::string ShortestDecimal(float value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 }  // namespace game

@@ -1,11 +1,16 @@
 #include "platform/backend/desktop/DesktopGame.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/desktop/FramePacer.h"
@@ -36,6 +41,11 @@ public:
     }
 
     int Run(ContentDatabase& db);
+    // The frame as a step, for a platform that calls it (the browser's animation frames).
+    bool Begin(ContentDatabase& db);
+    bool Step();
+    int End();
+    void RunInBrowser() { browser_ = true; }
 
 private:
     bool Open();
@@ -60,6 +70,10 @@ private:
     bool requestedVsync_ = true;  // what the window was opened with
     bool vsyncIgnored_ = false;
     int fastFrames_ = 0;
+    bool browser_ = false;
+    int frame_ = 0;
+    double simulated_ = 0;
+    int exitCode_ = 0;
 };
 
 bool DesktopGame::Open() {
@@ -141,6 +155,7 @@ bool DesktopGame::SaveScreenshot() {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // When the X server goes away, Xlib's default handler calls exit() from inside a frame: the
 // engine's singletons are then torn down, in whatever order they were made, while a scene still
 // holds their objects. Every save is already on the disk, so the game stops there instead.
@@ -149,59 +164,73 @@ int DisplayGone(void*) {
     std::fflush(nullptr);
     std::_Exit(1);
 }
+#endif
 
-// SDL has loaded Xlib by the time the window is open; without it (another video driver) there
-// is nothing to watch.
+// SDL has loaded Xlib by the time the window is open; without it (another video driver, the
+// browser) there is nothing to watch.
 void StopWhenTheDisplayGoesAway() {
+#ifndef __EMSCRIPTEN__
     void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11) return;
     using Handler = int (*)(void*);
     if (auto set = reinterpret_cast<Handler (*)(Handler)>(::dlsym(x11, "XSetIOErrorHandler"))) set(&DisplayGone);
     ::dlclose(x11);
+#endif
 }
 
-int DesktopGame::Run(ContentDatabase& db) {
-    if (!Open()) return 1;
+bool DesktopGame::Begin(ContentDatabase& db) {
+    if (!Open()) return false;
     StopWhenTheDisplayGoesAway();
     SceneManager::Install(db);
     if (!SceneManager::LoadNow(o_.startScene)) {
         std::fprintf(stderr, "roadhold: cannot start scene %d\n", o_.startScene);
         SceneManager::Uninstall();
-        return 1;
+        return false;
     }
+    return true;
+}
+
+bool DesktopGame::Step() {
     // Screenshots step a fixed frame time, so the same run gives the same picture.
     constexpr double kScreenshotFrame = 1.0 / 60.0;
-    double simulated = 0;
-    int exitCode = 0;
-    for (int frame = 0;; ++frame) {
-        double frameTime = kScreenshotFrame;
-        if (!screenshotMode_) {
-            MatchVsync();
-            // Vsync paces a visible window; a minimised one, or a display that ignores vsync
-            // (virtual screens, some drivers), would spin without the pacer.
-            bool displayPaces = window_.vsync() && !vsyncIgnored_ && !window_.minimised();
-            frameTime = pacer_.Wait(displayPaces ? 0 : std::max(Time::targetFrameRate(), 30));
-            WatchVsync(frameTime);
-        } else {
-            renderThisFrame_ = simulated + frameTime >= o_.after - 1e-9;
-        }
-        if (o_.beforeFrame) o_.beforeFrame(frame, frameTime);
-        Engine::Frame(static_cast<float>(frameTime));
-        simulated += frameTime;
-        if (screenshotMode_ && renderThisFrame_) {
-            exitCode = SaveScreenshot() ? 0 : 1;
-            break;
-        }
-        if (!screenshotMode_) window_.Present();
-        if (SceneManager::loadFailed()) {
-            exitCode = 1;
-            break;
-        }
-        if (Application::quitRequested() || (o_.finished && o_.finished())) break;
+    double frameTime = kScreenshotFrame;
+    if (!screenshotMode_) {
+        MatchVsync();
+        // Vsync paces a visible window; a minimised one, or a display that ignores vsync
+        // (virtual screens, some drivers), would spin without the pacer. The browser paces itself.
+        bool displayPaces = browser_ || (window_.vsync() && !vsyncIgnored_ && !window_.minimised());
+        frameTime = pacer_.Wait(displayPaces ? 0 : std::max(Time::targetFrameRate(), 30));
+        WatchVsync(frameTime);
+    } else {
+        renderThisFrame_ = simulated_ + frameTime >= o_.after - 1e-9;
     }
+    if (o_.beforeFrame) o_.beforeFrame(frame_, frameTime);
+    Engine::Frame(static_cast<float>(frameTime));
+    simulated_ += frameTime;
+    ++frame_;
+    if (screenshotMode_ && renderThisFrame_) {
+        exitCode_ = SaveScreenshot() ? 0 : 1;
+        return false;
+    }
+    if (!screenshotMode_ && !browser_) window_.Present();
+    if (SceneManager::loadFailed()) {
+        exitCode_ = 1;
+        return false;
+    }
+    return !(Application::quitRequested() || (o_.finished && o_.finished()));
+}
+
+int DesktopGame::End() {
     Prefs::Save();
     SceneManager::Uninstall();
-    return exitCode;
+    return exitCode_;
+}
+
+int DesktopGame::Run(ContentDatabase& db) {
+    if (!Begin(db)) return 1;
+    while (Step()) {
+    }
+    return End();
 }
 
 }  // namespace
@@ -211,5 +240,17 @@ int RunDesktop(const DesktopOptions& options, ContentDatabase& db) {
     auto game = std::make_unique<DesktopGame>(options);
     return game->Run(db);
 }
+
+#ifdef __EMSCRIPTEN__
+bool StartInBrowser(const DesktopOptions& options, ContentDatabase& db) {
+    Application::SetDevelopmentBuild(options.development);
+    // The browser calls every frame after this returns: the game lives as long as the page.
+    auto* game = new DesktopGame(options);
+    game->RunInBrowser();
+    if (!game->Begin(db)) return false;
+    emscripten_set_main_loop_arg([](void* g) { static_cast<DesktopGame*>(g)->Step(); }, game, 0, 0);
+    return true;
+}
+#endif
 
 }  // namespace platform

@@ -24,4 +24,10 @@ struct DesktopOptions {
 // the window closes or the game quits. Returns the process exit code.
 int RunDesktop(const DesktopOptions& options, ContentDatabase& db);
 
+#ifdef __EMSCRIPTEN__
+// The same game in a browser page: starts it and hands its frame to the browser's animation
+// frames, then returns at once. `options` and `db` must live as long as the page.
+bool StartInBrowser(const DesktopOptions& options, ContentDatabase& db);
+#endif
+
 }  // namespace platform

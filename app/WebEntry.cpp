@@ -1,0 +1,76 @@
+#ifdef __EMSCRIPTEN__
+#include "app/WebEntry.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/ScriptPath.h"
+#include "game/GameModule.h"
+#include "game/flow/GameManager.h"
+#include "platform/backend/desktop/DesktopGame.h"
+#include "platform/backend/web/WebPrefsStore.h"
+#include "platform/content/ContentDatabase.h"
+#include "platform/runtime/Debug.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Application.h"
+#include "platform/services/Prefs.h"
+
+namespace roadhold {
+
+using namespace platform;
+
+namespace {
+
+// Where web/pre.js puts the preloaded content and mounts the IndexedDB store.
+constexpr const char* kContentFolder = "/content";
+constexpr const char* kDataFolder = "/data";
+
+// What the browser's frames use; it lives as long as the page.
+struct WebSession {
+    ContentDatabase db{kContentFolder};
+    DesktopOptions options;
+};
+
+}  // namespace
+
+int RunWeb() {
+    game::RegisterAllModules();
+    Debug::SetEcho(true);
+    auto* session = new WebSession;
+    ContentDatabase::SetActive(&session->db);
+    AssetLibrary::SetActive(&session->db.assets());
+    if (!session->db.LoadProject()) {
+        for (const ContentError& e : session->db.errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        return 1;
+    }
+    Application::SetPersistentDataPath(kDataFolder);
+    Prefs::Install(std::make_unique<WebPrefsStore>(kDataFolder));
+    if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
+    return StartInBrowser(session->options, session->db) ? 0 : 1;
+}
+
+}  // namespace roadhold
+
+extern "C" {
+
+// Reads a value by the scenario scripts' selectors ("GameManager.coinCount", "prefs.currentLevel"),
+// for the browser test and for looking into a running game from the page's console.
+EMSCRIPTEN_KEEPALIVE const char* roadhold_read(const char* selector) {
+    static std::string text;
+    roadhold::Cursor c = roadhold::Resolve(selector ? selector : "");
+    text = c.kind == roadhold::Cursor::Kind::None ? "" : c.Read().ToString();
+    return text.c_str();
+}
+
+// The page was hidden (another tab, the phone locked): a running battle pauses with the game's
+// own pause control, and stays paused until the player resumes it.
+EMSCRIPTEN_KEEPALIVE void roadhold_page_hidden() {
+    platform::Scene* scene = platform::Scene::active();
+    auto* gm = scene ? scene->FindObjectOfType<game::GameManager>() : nullptr;
+    if (gm && gm->mainGameIsRunning && !gm->gameIsPaused) gm->SettingBtn();
+}
+}
+#endif

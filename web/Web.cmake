@@ -1,0 +1,46 @@
+# The WebAssembly build for phone browsers (scripts/web): the same game, its SDL2 front-end and
+# OpenGL ES 3 renderer over WebGL2, written to build-web/site with the page around it.
+if(NOT ROADHOLD_WEB_PREFIX)
+  message(FATAL_ERROR "the web build needs -DROADHOLD_WEB_PREFIX, the folder SDL2 and Bullet were built into "
+                      "(scripts/web sets it)")
+endif()
+set(ROADHOLD_BENCH OFF CACHE BOOL "" FORCE)
+# The engine reports content errors with exceptions from the JSON reader.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Emscripten's clang 14 has only the experimental coroutines, which our one compatibility header
+# selects (runtime/CoroutineSupport.h); it warns at every use that they will be removed.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Emscripten searches only its own sysroot: the header-only libraries were copied into the prefix.
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+                      ${ROADHOLD_WEB_PREFIX}/include)
+include_directories(SYSTEM ${ROADHOLD_WEB_PREFIX}/include)
+set(ROADHOLD_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
+# Links `target` as the page's module and puts the page, its manifest and service worker beside it.
+function(roadhold_web_site target)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -lidbfs.js
+    # A "$" on a command line is eaten by the shell, so these names are kept in a file.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
+    -sEXPORTED_FUNCTIONS=@${CMAKE_SOURCE_DIR}/web/exported-functions.json
+    # Without SHELL: CMake merges the repeated option and one file is dropped.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${ROADHOLD_WEB_FONT}@/fonts/DejaVuSans.ttf"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+  foreach(file index.html manifest.webmanifest sw.js icon.svg)
+    configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${site}/${file} COPYONLY)
+  endforeach()
+  # Served compressed: the server sends name.gz to browsers that accept gzip.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND gzip -9 -k -f ${site}/${target}.js ${site}/${target}.wasm ${site}/${target}.data
+    COMMENT "Compressing the web build")
+endfunction()
