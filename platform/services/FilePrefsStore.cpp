@@ -151,6 +151,10 @@ FilePrefsStore::~FilePrefsStore() {
 
 std::string FilePrefsStore::Lock(bool& inUse) {
     inUse = false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the page holds a lock on the store for its tab before the game starts.
+    return {};
+#endif
     if (lockFd_ >= 0) return {};
     int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
