@@ -92,6 +92,16 @@ TEST(Runner, ScriptValuesOfTheWrongShapeAreRefusedAtLoad) {
         << r.output;
 }
 
+// The scene manager is taken down on this path too: under AddressSanitizer a second free at
+// exit would fail the run.
+TEST(Runner, AFirstSceneThatCannotLoadEndsTheRunCleanly) {
+    platform::testing::TempFolder folder;
+    platform::testing::WriteFile(folder / "project.json", R"({ "scenes": ["scenes/missing.json"] })");
+    GameRun r = RunGame("--headless --memory-store --content " + folder.path());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot start scene 0"), std::string::npos) << r.output;
+}
+
 TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
     for (const char* args : {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2",
                              "--content", "--frames 1e30", "--seed 1e20", "--seed -1", "--data-dir ''",
