@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +77,7 @@ bool InstallStore(const Options& o) {
     Application::SetPersistentDataPath(dir);
     Prefs::Install(std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir)));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
+    if (Prefs::storeInUse()) return false;
     Analytics::Install(std::make_unique<RecordingAnalytics>(std::make_unique<JsonLinesAnalytics>(dir)));
     return true;
 }
@@ -112,9 +115,14 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
     SceneManager::Install(db);
     if (!SceneManager::LoadNow(startScene)) {
         std::fprintf(stderr, "cannot start scene %d of %s\n", startScene, db.contentDir().c_str());
+        SceneManager::Uninstall();
         return 1;
     }
-    long maxFrames = o.frames ? *o.frames : (o.seconds ? static_cast<long>(std::llround(*o.seconds / frameTime)) : -1);
+    // Frame numbers are ints for the scripts; a run never counts past them.
+    long maxFrames =
+        o.frames
+            ? *o.frames
+            : (o.seconds ? static_cast<long>(std::min<double>(std::llround(*o.seconds / frameTime), INT_MAX)) : -1);
     if (maxFrames < 0 && !script) maxFrames = static_cast<long>(std::llround(10.0 / frameTime));
     // A recorded session is as long as its frames; its final checks come after the last one.
     long recorded = script ? static_cast<long>(script->frameTimes.size()) : 0;

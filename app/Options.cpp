@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -34,6 +35,8 @@ const char* HelpText() {
 
 namespace {
 
+constexpr double kMaxSeconds = 1e7;
+
 bool ParseNumber(std::string_view text, double& out) {
     std::string s(text);
     char* end = nullptr;
@@ -55,11 +58,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             return std::string_view(argv[++i]);
         };
-        auto number = [&](const char* what, double min, bool integer) -> std::optional<double> {
+        auto number = [&](const char* what, double min, double max, bool integer) -> std::optional<double> {
             auto v = value(what);
             if (!v) return std::nullopt;
             double d;
-            if (!ParseNumber(*v, d) || d < min || (integer && d != std::floor(d))) {
+            if (!ParseNumber(*v, d) || d < min || d > max || (integer && d != std::floor(d))) {
                 error = std::string(a) + " needs " + what + ", not \"" + std::string(*v) + "\"";
                 return std::nullopt;
             }
@@ -101,7 +104,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             o.skill = *v;
         } else if (a == "--seeds") {
-            auto v = number("a whole number of seeds >= 1", 1, true);
+            auto v = number("a whole number of seeds >= 1", 1, 1000, true);
             if (!v) return std::nullopt;
             o.seeds = static_cast<int>(*v);
         } else if (a == "--content") {
@@ -111,6 +114,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else if (a == "--script") {
             auto v = value("a file");
@@ -129,28 +136,24 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.capture = *v;
         } else if (a == "--seconds") {
-            auto v = number("a number of seconds >= 0", 0, false);
+            auto v = number("a number of seconds from 0 to 1e7", 0, kMaxSeconds, false);
             if (!v) return std::nullopt;
             o.seconds = *v;
         } else if (a == "--after") {
-            auto v = number("a number of seconds >= 0", 0, false);
+            auto v = number("a number of seconds from 0 to 1e7", 0, kMaxSeconds, false);
             if (!v) return std::nullopt;
             o.after = *v;
         } else if (a == "--frames") {
-            auto v = number("a whole number of frames >= 0", 0, true);
+            auto v = number("a whole number of frames from 0 to 2147483647", 0, INT_MAX, true);
             if (!v) return std::nullopt;
             o.frames = static_cast<long>(*v);
         } else if (a == "--seed") {
-            auto v = number("a whole number >= 0", 0, true);
+            auto v = number("a whole number from 0 to 4294967295", 0, UINT_MAX, true);
             if (!v) return std::nullopt;
             o.seed = static_cast<unsigned>(*v);
         } else if (a == "--frame-time") {
-            auto v = number("a positive number of seconds", 0, false);
+            auto v = number(kFrameTimeRange, kMinFrameTime, kMaxFrameTime, false);
             if (!v) return std::nullopt;
-            if (*v <= 0) {
-                error = "--frame-time needs a positive number of seconds";
-                return std::nullopt;
-            }
             o.frameTime = *v;
         } else {
             error = "unknown flag \"" + std::string(a) + "\" (roadhold --help lists the flags)";
@@ -175,6 +178,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.autoplay && !o.script.empty()) {
         error = "--autoplay and --script cannot be combined";
+        return std::nullopt;
+    }
+    if (o.seconds && *o.seconds / o.frameTime.value_or(kMinFrameTime) > INT_MAX) {
+        error = "--seconds is more frames than a run can count at that frame time";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.after) o.after = 0;

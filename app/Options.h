@@ -27,6 +27,12 @@ struct Options {
     std::optional<double> frameTime;
 };
 
+// Seconds per simulated frame a run accepts: a shorter step never gets anywhere, a longer one
+// tunnels bullets through their targets.
+constexpr double kMinFrameTime = 1e-4;
+constexpr double kMaxFrameTime = 1.0;
+constexpr const char* kFrameTimeRange = "a number of seconds from 0.0001 to 1";
+
 // Parses argv; on a bad flag returns nullopt with `error` set to one clear line.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* HelpText();

@@ -1,8 +1,12 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "app/Options.h"
 #include "app/ScriptPath.h"
 #include "platform/content/ContentDatabase.h"
 #include "platform/content/ContentPath.h"
@@ -16,6 +20,9 @@ using nlohmann::json;
 using namespace platform;
 
 namespace {
+
+// As long as a run may last (--seconds).
+constexpr double kMaxScriptSeconds = 1e7;
 
 const char* kStepKinds[] = {"call",      "set",         "pointer", "touch", "key",   "expect",
                             "expectLog", "expectNoLog", "dump",    "spawn", "deploy"};
@@ -94,10 +101,28 @@ std::string CheckStepExtras(const std::string& kind, const json& st) {
             return "\"spawn\" needs a \"name\" for the clone";
         if (st.contains("position") && !IsVector3(st["position"])) return "position: expected [x, y, z]";
     }
-    if (kind == "key" && !st[kind].is_string()) return "key: expected a key name";
     if (kind == "key" && st.contains("state") && !(st["state"] == "down" || st["state"] == "up"))
         return "state: expected \"down\" or \"up\"";
     return {};
+}
+
+bool IsInt(const json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    return j.is_number_integer() && j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+}
+
+// What is wrong with a JSON value given where a script value belongs, empty if nothing: the
+// steps run later, when a value of the wrong shape could no longer be reported as the script's.
+std::string ValueProblem(const json& j) {
+    if (j.is_boolean() || j.is_number() || j.is_string()) return {};
+    if (j.is_array()) {
+        if (j.size() != 3 && j.size() != 4) return "expected a vector of 3 or a colour of 4 numbers";
+        for (const json& e : j)
+            if (!e.is_number()) return "expected a vector of 3 or a colour of 4 numbers";
+        return {};
+    }
+    if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) return {};
+    return "expected a number, true/false, text, a vector, a colour or {\"ref\": SELECTOR}";
 }
 
 }  // namespace
@@ -108,8 +133,12 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         error = file + ": cannot read the script";
         return nullptr;
     }
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    json j;
+    if (!ParseJson(*text, j, error)) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    if (!j.is_object()) {
         error = file + ": not a JSON object";
         return nullptr;
     }
@@ -122,18 +151,20 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k == "startScene") {
-            if (!it->is_number_integer()) return bad(k, "expected a scene index");
+            if (!IsInt(*it)) return bad(k, "expected a scene index");
             s->startScene = it->get<int>();
         } else if (k == "frameTime") {
-            if (!it->is_number() || it->get<double>() <= 0) return bad(k, "expected a positive number of seconds");
+            if (!it->is_number() || !(it->get<double>() >= kMinFrameTime && it->get<double>() <= kMaxFrameTime))
+                return bad(k, std::string("expected ") + kFrameTimeRange);
             s->frameTime = it->get<double>();
         } else if (k == "seed") {
-            if (!it->is_number_unsigned()) return bad(k, "expected a whole number");
+            if (!it->is_number_unsigned() || it->get<std::uint64_t>() > UINT_MAX)
+                return bad(k, "expected a whole number from 0 to 4294967295");
             s->seed = it->get<unsigned>();
         } else if (k == "prefs") {
             if (!it->is_object()) return bad(k, "expected an object of store keys");
             for (auto p = it->begin(); p != it->end(); ++p)
-                if (!p->is_number_integer()) return bad(k + "." + p.key(), "store values are whole numbers");
+                if (!IsInt(*p)) return bad(k + "." + p.key(), "store values are 32-bit whole numbers");
             s->prefs = *it;
         } else if (k == "frameTimes" || k == "platform") {
             std::string problem = ReadRunField(*s, k, *it);
@@ -150,10 +181,11 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         if (!st.is_object()) return bad(path, "expected an object");
         Step step{st, i, std::nullopt, std::nullopt};
         if (st.contains("at")) {
-            if (!st["at"].is_number() || st["at"].get<double>() < 0) return bad(path + ".at", "expected seconds >= 0");
+            if (!st["at"].is_number() || !(st["at"].get<double>() >= 0 && st["at"].get<double>() <= kMaxScriptSeconds))
+                return bad(path + ".at", "expected seconds from 0 to 1e7");
             step.at = st["at"].get<double>();
         } else if (st.contains("frame")) {
-            if (!st["frame"].is_number_integer() || st["frame"].get<int>() < 0)
+            if (!IsInt(st["frame"]) || st["frame"].get<int>() < 0)
                 return bad(path + ".frame", "expected a frame number >= 0");
             step.frame = st["frame"].get<int>();
         } else {
@@ -167,10 +199,12 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         if (std::string extra = CheckStepExtras(kind, st); !extra.empty()) return bad(path, extra);
         if (kind == "deploy") {
             if (st["deploy"] != "hand") return bad(path + ".deploy", "expected \"hand\"");
-            if (!st.contains("until") || !st["until"].is_number())
-                return bad(path, "\"deploy\" needs \"until\" seconds");
-            if (st.contains("every") && (!st["every"].is_number() || st["every"].get<double>() <= 0))
-                return bad(path + ".every", "expected a positive number of seconds");
+            if (!st.contains("until") || !st["until"].is_number() ||
+                !(st["until"].get<double>() >= 0 && st["until"].get<double>() <= kMaxScriptSeconds))
+                return bad(path, "\"deploy\" needs \"until\" seconds from 0 to 1e7");
+            if (st.contains("every") &&
+                (!st["every"].is_number() || !(st["every"].get<double>() >= 0.01 && st["every"].get<double>() <= 1e7)))
+                return bad(path + ".every", "expected seconds from 0.01 to 1e7");
         }
         if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
             !st[kind].is_string())
@@ -185,7 +219,23 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             std::string a = st[kind].is_string() ? st[kind].get<std::string>() : "";
             if (a != "down" && a != "move" && a != "up")
                 return bad(path + "." + kind, "expected \"down\", \"move\" or \"up\"");
+            for (const char* axis : {"x", "y"})
+                if (st.contains(axis) && !st[axis].is_number()) return bad(path + "." + axis, "expected a number");
+            if (st.contains("id") && !IsInt(st["id"])) return bad(path + ".id", "expected a whole number");
         }
+        if (kind == "key" && !st["key"].is_string()) return bad(path + ".key", "expected a key name");
+        for (const char* field : {"value", "arg", "equals", "near"})
+            if (st.contains(field))
+                if (std::string problem = ValueProblem(st[field]); !problem.empty())
+                    return bad(path + "." + field, problem);
+        if (st.contains("args")) {
+            if (!st["args"].is_array()) return bad(path + ".args", "expected a list of arguments");
+            for (size_t a = 0; a < st["args"].size(); ++a)
+                if (std::string problem = ValueProblem(st["args"][a]); !problem.empty())
+                    return bad(path + ".args[" + std::to_string(a) + "]", problem);
+        }
+        for (const char* field : {"greater", "less", "tolerance"})
+            if (st.contains(field) && !st[field].is_number()) return bad(path + "." + field, "expected a number");
         s->steps_.push_back(std::move(step));
     }
     return s;
@@ -209,12 +259,6 @@ double Scenario::StartOf(int frameIndex, double frameTime) const {
 bool Scenario::Due(const Step& s, int frameIndex, double now) const {
     if (s.frame) return frameIndex >= *s.frame;
     return *s.at <= now + 1e-9;
-}
-
-size_t Scenario::pendingDue() const {
-    size_t n = 0;
-    for (const Step& s : steps_) n += s.done ? 0 : 1;
-    return n;
 }
 
 void Scenario::RunDue(int frameIndex, double frameTime) {

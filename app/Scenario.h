@@ -31,7 +31,7 @@ public:
     double FrameTime(int frameIndex, double fallback) const;
     // Releases keys pressed by "key" steps one frame earlier.
     void ReleaseKeys();
-    bool finished() const { return next_ >= steps_.size() && pendingDue() == 0 && (!placement_ || placement_->done()); }
+    bool finished() const { return next_ >= steps_.size() && (!placement_ || placement_->done()); }
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
@@ -55,7 +55,7 @@ private:
 
     std::string file_;
     std::vector<Step> steps_;
-    size_t next_ = 0;
+    size_t next_ = 0;  // steps run so far
     std::vector<std::string> pressedKeys_;
     mutable std::vector<double> starts_;  // start time of each frame, from frameTimes
     double clock_ = 0;                    // live clock: the frame times given so far

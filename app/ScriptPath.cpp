@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/ServiceSelectors.h"
+#include "platform/math/Saturating.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Prefs.h"
@@ -283,7 +284,7 @@ bool WriteField(const Cursor& c, const ScriptValue& value) {
 std::string Assign(const std::string& selector, const ScriptValue& value) {
     size_t dot = selector.rfind('.');
     if (dot != std::string::npos && selector.compare(0, 6, "prefs.") == 0) {
-        Prefs::SetInt(selector.substr(6), static_cast<int32_t>(value.number()));
+        Prefs::SetInt(selector.substr(6), SaturatingInt(value.number()));
         return {};
     }
     if (selector == "Time.timeScale") return Time::SetTimeScale(static_cast<float>(value.number())), "";

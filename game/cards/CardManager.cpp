@@ -321,10 +321,14 @@ void CardManager::Upgrade(const Side& side, int cardIndex) {
         Debug::Log("not enough money");
         return;
     }
-    gameManager->ChangeMoney(-price);
-    ++level;
-    Prefs::SetInt(FamilyKey(side.levelKey, cardIndex), level);
-    Prefs::Save();
+    {
+        // The price paid and the level bought reach the disk together, or neither does.
+        Prefs::Batch together;
+        gameManager->ChangeMoney(-price);
+        ++level;
+        Prefs::SetInt(FamilyKey(side.levelKey, cardIndex), level);
+        Prefs::Save();
+    }
     panel->UpdateInfoPanel(level);
     ShowLevel(side, cardIndex);
 }

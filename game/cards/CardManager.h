@@ -148,6 +148,7 @@ private:
     int UnitCardCount() const;
     static void ReflectBattle(platform::TypeBuilder<CardManager>& r);
     platform::GameObject* HandCard(int i) const;
+    bool BattleOver() const;
     platform::GameObject* Ghost(int i) const;
     void ShowCardInHand(platform::GameObject* card, bool inHand, platform::GameObject* ghost);
     void Deploy(platform::GameObject* ghost);

@@ -16,6 +16,8 @@ namespace game {
 
 using namespace platform;
 
+bool CardManager::BattleOver() const { return gameManager && gameManager->levelOver(); }
+
 GameObject* CardManager::HandCard(int i) const { return ChildObject(inGameCardsParent, i); }
 GameObject* CardManager::Ghost(int i) const { return ChildObject(transObjectsParent, i); }
 
@@ -27,7 +29,7 @@ void CardManager::Update() {
 void CardManager::SetCard(int cardIndex) {
     GameObject* lock = At(inGameLocks, cardIndex);
     GameObject* card = HandCard(cardIndex);
-    if ((lock && lock->activeSelf()) || !card) return;
+    if ((lock && lock->activeSelf()) || !card || BattleOver()) return;
     whichCard = cardIndex;
     cardFirstPos = ScreenPosition(card);
     hasCard = true;
@@ -67,7 +69,8 @@ void CardManager::ReleaseCard() {
     }
     if (ghost) ghost->SetActive(false);
     SetPanning(true);
-    if (colliding || !freePlace || !card) return;
+    // A card still held when the win or lose panel came up goes back to the hand.
+    if (colliding || !freePlace || !card || BattleOver()) return;
     Deploy(ghost);
 }
 

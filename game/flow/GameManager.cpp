@@ -10,6 +10,7 @@
 #include "game/flow/SavedProgress.h"
 #include "platform/content/Reflection.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Saturating.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
@@ -31,8 +32,10 @@ constexpr float kTwoStarHealth = 0.5f;
 // The hints of the two equipping tutorials come after those of the battle tutorial.
 constexpr int kFirstEquipHint = 6;
 
-void AppendChildren(const GameManager::Points& parents, int level, GameManager::Points& out) {
-    Ref<Transform> parent = EntryOrNull(parents, level - 1);
+// Replaces, never appends: the level is prepared again each time Play is pressed.
+void TakeChildren(const GameManager::Points& parents, int level, GameManager::Points& out) {
+    out.clear();
+    Ref<Transform> parent = EntryOrNull(parents, SaturatingSubtract(level, 1));
     if (!parent) return;
     for (Transform* point : parent->children()) out.emplace_back(point);
 }
@@ -88,12 +91,12 @@ void GameManager::SetLevelbar() {
             break;
         }
     const int page = whichSeason_ - 1;
-    ShowText(EntryOrNull(seasonTexts, page), "season " + std::to_string(whichSeason_ + 2 * cycleCount_));
+    ShowText(EntryOrNull(seasonTexts, page), "season " + std::to_string(whichSeason_ + 2LL * cycleCount_));
     SetActive(EntryOrNull(seasons, page), true);
-    ShowText(EntryOrNull(levelTexts, page), std::to_string(currentLevel - 10 * whichSeason_ + 10) + " / 10");
+    ShowText(EntryOrNull(levelTexts, page), std::to_string(currentLevel - 10LL * whichSeason_ + 10) + " / 10");
     for (int i = 0; i < currentLevel && i < static_cast<int>(levelbarSquares.size()); ++i)
         if (Image* square = levelbarSquares[static_cast<size_t>(i)].get())
-            square->color = i < currentLevel - 1 ? passedColor : curreltLevelColor;
+            square->color = i < SaturatingSubtract(currentLevel, 1) ? passedColor : curreltLevelColor;
     SetActive(EntryOrNull(cameraFXs, page), true);
 }
 
@@ -171,7 +174,7 @@ void GameManager::PrepareLevel() {
     else
         coinCount = firstCoins[static_cast<size_t>(currentLevel - 1)];
     ShowText(coinCountText, std::to_string(coinCount));
-    SetActive(EntryOrNull(levels, currentLevel - 1), true);
+    SetActive(EntryOrNull(levels, SaturatingSubtract(currentLevel, 1)), true);
     const int page = whichSeason_ - 1;
     if (directionalLight && page < static_cast<int>(lightRots.size())) {
         directionalLight->transform()->SetRotation(Quaternion::Euler(lightRots[static_cast<size_t>(page)]));
@@ -186,9 +189,9 @@ void GameManager::PrepareLevel() {
     Analytics::LevelStarted(std::to_string(currentLevel));
 }
 
-void GameManager::SetCurrentPath1() { AppendChildren(paths1, currentLevel, currentPath1_); }
-void GameManager::SetCurrentPath2() { AppendChildren(paths2, currentLevel, currentPath2_); }
-void GameManager::SetCurrentPath3() { AppendChildren(paths3, currentLevel, currentPath3_); }
+void GameManager::SetCurrentPath1() { TakeChildren(paths1, currentLevel, currentPath1_); }
+void GameManager::SetCurrentPath2() { TakeChildren(paths2, currentLevel, currentPath2_); }
+void GameManager::SetCurrentPath3() { TakeChildren(paths3, currentLevel, currentPath3_); }
 
 const GameManager::Points& GameManager::CurrentPath(int pathIndex) const {
     if (pathIndex == 0) return currentPath1_;
@@ -205,7 +208,7 @@ void GameManager::ChangeCoin(int changeAmount) {
 }
 
 void GameManager::ChangeMoney(int changeAmount) {
-    moneyCount += changeAmount;
+    moneyCount = SaturatingAdd(moneyCount, changeAmount);
     ShowText(moneyCountText, std::to_string(moneyCount));
     Prefs::SetInt(progress_keys::kMoneyCount, moneyCount);
     Prefs::Save();
@@ -267,11 +270,14 @@ void GameManager::EndLevel(const Ref<GameObject>& panel) {
     SetPhysicsStep();
     SetActive(panel, true);
     mainGameIsRunning = false;
+    levelOver_ = true;
 }
 
 void GameManager::WinDelay() {
     if (!mainGameIsRunning) return;
-    ++currentLevel;
+    // The next level and its reward reach the disk together, or neither does.
+    Prefs::Batch together;
+    currentLevel = SaturatingAdd(currentLevel, 1);
     Prefs::SetInt(progress_keys::kCurrentLevel, currentLevel);
     Prefs::Save();
     EndLevel(winPanel);

@@ -112,6 +112,8 @@ public:
     void SetCurrentPath3();
 
     int cycleCount() const { return cycleCount_; }
+    // Set once the win or lose panel is up: the battle is over, whatever the tutorial says.
+    bool levelOver() const { return levelOver_; }
     int whichSeason() const { return whichSeason_; }
     platform::Ref<PlayerBase> playerBase() const { return playerBase_; }
 
@@ -132,6 +134,7 @@ private:
     bool TakeWeapon(bool state, int price, const platform::Ref<platform::GameObject>& blocker);
 
     int cycleCount_ = 0;
+    bool levelOver_ = false;
     int whichSeason_ = 1;
     bool isFastForward1_ = false;
     bool isFastForward2_ = false;

@@ -1,5 +1,6 @@
 #include "game/flow/SavedProgress.h"
 
+#include "platform/math/Saturating.h"
 #include "platform/runtime/Debug.h"
 #include "platform/services/Prefs.h"
 
@@ -22,7 +23,7 @@ Progress LoadStoredProgress() {
     if (p.currentLevel > kMaxLevel) {
         p.currentLevel = kCycleRestartLevel;
         Prefs::SetInt(kCurrentLevel, p.currentLevel);
-        p.cycleCount = Prefs::GetInt(kCycleCount) + 1;
+        p.cycleCount = platform::SaturatingAdd(Prefs::GetInt(kCycleCount), 1);
         Prefs::SetInt(kCycleCount, p.cycleCount);
     } else {
         p.cycleCount = Prefs::GetInt(kCycleCount);

@@ -58,7 +58,8 @@ void AudioOutput::SetGroupGain(int group, float gain) {
 }
 
 int AudioOutput::playingVoices() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active && !v.paused; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active && !v.paused; }));
 }
 
 // ---- audio thread ---------------------------------------------------------------------------
@@ -83,9 +84,11 @@ void AudioOutput::Start(AudioCommand& c) {
             slot = &v;
             break;
         }
-    if (!slot) slot = &*std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) { return a.id < b.id; });
+    if (!slot)
+        slot = &*std::min_element(voices_.begin(), voices_.end(),
+                                  [](const Voice& a, const Voice& b) { return a.id < b.id; });
     slot->id = c.voice;
-    slot->position = static_cast<double>(c.time) * c.clip->frequency();
+    slot->position = ClipPosition(c.time, *c.clip, c.loop);
     slot->clip = std::move(c.clip);
     slot->volume = c.volume;
     slot->pitch = c.pitch;
@@ -109,15 +112,30 @@ void AudioOutput::Apply(AudioCommand& c) {
             v->active = false;
             v->clip.reset();
             break;
-        case T::SetPaused: v->paused = c.paused; break;
+        case T::SetPaused:
+            v->paused = c.paused;
+            break;
         case T::Update:
             v->volume = c.volume;
             v->pitch = c.pitch;
             v->loop = c.loop;
             break;
-        case T::Seek: v->position = static_cast<double>(c.time) * v->clip->frequency(); break;
-        default: break;
+        case T::Seek:
+            v->position = ClipPosition(c.time, *v->clip, v->loop);
+            break;
+        default:
+            break;
     }
+}
+
+// Where a time lands in a clip's samples: never before its start; past the end of a looping clip
+// it wraps, past the end of any other it is the end.
+double AudioOutput::ClipPosition(float time, const AudioClip& clip, bool loop) {
+    const double n = static_cast<double>(clip.samples().size());
+    double position = static_cast<double>(time) * clip.frequency();
+    if (!(position > 0) || n == 0) return 0;
+    if (position < n) return position;
+    return loop ? std::fmod(position, n) : n;
 }
 
 float AudioOutput::GainOf(int group) const {
@@ -130,6 +148,11 @@ void AudioOutput::MixVoice(Voice& v, float* out, int frames, int sampleRate) {
     const double step = static_cast<double>(v.clip->frequency()) / sampleRate * std::max(v.pitch, 0.0f);
     const float gain = v.volume * GainOf(v.group);
     for (int f = 0; f < frames && n > 0; ++f) {
+        // A seek or a start can land exactly on the end; nothing is read past it.
+        if (v.position >= n) {
+            if (!v.loop) break;
+            v.position = std::fmod(v.position, n);
+        }
         if (gain != 0.0f) {
             size_t i = static_cast<size_t>(v.position);
             float frac = static_cast<float>(v.position - static_cast<double>(i));

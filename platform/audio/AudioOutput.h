@@ -16,14 +16,14 @@ struct AudioCommand {
     enum class Type : uint8_t { Play, Stop, SetPaused, Update, Seek, GroupGain };
     Type type = Type::Stop;
     uint32_t voice = 0;
-    std::shared_ptr<const AudioClip> clip;   // Play
-    float volume = 1.0f;                     // Play, Update
-    float pitch = 1.0f;                      // Play, Update
-    float time = 0.0f;                       // Play, Seek: seconds into the clip
-    float gain = 1.0f;                       // GroupGain
-    int group = -1;                          // Play, GroupGain; -1: no group
-    bool loop = false;                       // Play, Update
-    bool paused = false;                     // SetPaused
+    std::shared_ptr<const AudioClip> clip;  // Play
+    float volume = 1.0f;                    // Play, Update
+    float pitch = 1.0f;                     // Play, Update
+    float time = 0.0f;                      // Play, Seek: seconds into the clip
+    float gain = 1.0f;                      // GroupGain
+    int group = -1;                         // Play, GroupGain; -1: no group
+    bool loop = false;                      // Play, Update
+    bool paused = false;                    // SetPaused
 };
 
 // The device side of the sound: the voices the speakers hear, mixed on the audio thread.
@@ -63,7 +63,7 @@ private:
     struct Voice {
         uint32_t id = 0;
         std::shared_ptr<const AudioClip> clip;
-        double position = 0;   // in clip samples
+        double position = 0;  // in clip samples
         float volume = 1.0f, pitch = 1.0f;
         int group = -1;
         bool loop = false, paused = false, active = false;
@@ -75,13 +75,14 @@ private:
     void Start(AudioCommand& c);
     Voice* Find(uint32_t id);
     float GainOf(int group) const;
+    static double ClipPosition(float time, const AudioClip& clip, bool loop);
     void MixVoice(Voice& v, float* out, int frames, int sampleRate);
 
     SpscQueue<AudioCommand, kQueueCapacity> queue_;
     bool open_ = false;
     int dropped_ = 0;
     uint32_t lastVoiceId_ = 0;
-    std::array<float, kMaxGroups> gameGains_{};   // game thread's copy
+    std::array<float, kMaxGroups> gameGains_{};  // game thread's copy
     // Audio thread state.
     std::array<float, kMaxGroups> gains_{};
     std::vector<Voice> voices_;

@@ -45,6 +45,8 @@ std::shared_ptr<Asset> AssetLibrary::Load(
         if (error) error(file, path, message);
     };
     std::string key = kind + ":" + name;
+    // A failed load is remembered as empty: its errors were reported the first time, and the
+    // hundred objects using one broken material report it once.
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     auto k = Kinds().find(kind);
     if (k == Kinds().end()) {
@@ -67,9 +69,10 @@ std::shared_ptr<Asset> AssetLibrary::Load(
     };
     nlohmann::json data;
     if (auto text = ReadTextFile(contentDir_ + "/" + request.file)) {
-        data = nlohmann::json::parse(*text, nullptr, false);
-        if (data.is_discarded()) {
-            report(request.file, "", "not valid JSON");
+        std::string problem;
+        if (!ParseJson(*text, data, problem)) {
+            report(request.file, "", problem);
+            cache_[key] = nullptr;
             return nullptr;
         }
         request.data = &data;
@@ -77,9 +80,13 @@ std::shared_ptr<Asset> AssetLibrary::Load(
     std::shared_ptr<Asset> asset = k->second.loader(request);
     if (!asset) {
         if (!failed) report(request.file, "", "no " + kind + " named \"" + name + "\"");
+        cache_[key] = nullptr;
         return nullptr;
     }
-    if (failed) return nullptr;
+    if (failed) {
+        cache_[key] = nullptr;
+        return nullptr;
+    }
     asset->name = name;
     cache_[key] = asset;
     return asset;

@@ -13,7 +13,14 @@ bool IsSafeContentPath(std::string_view relative);
 // Reads a whole file; nullopt if it can't be opened.
 std::optional<std::string> ReadTextFile(const std::string& path);
 
-// Parses a content file's text; on a syntax error, false with "line N: what is wrong".
+// How deeply objects and arrays may nest in any JSON the game reads.
+constexpr int kMaxJsonDepth = 128;
+
+// Parses JSON text (content, saved progress, scenario scripts); on any error, false with
+// "line N, column M: what is wrong". Nesting beyond kMaxJsonDepth is an error too.
 bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error);
+
+// "line N, column M" of a byte offset into `text`.
+std::string TextPosition(const std::string& text, size_t offset);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -125,8 +126,34 @@ bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std
             ctx.Error(path + "[" + std::to_string(i) + "]", "expected a number, found " + KindName(j[i]));
             return false;
         }
+        if (std::fabs(j[i].get<double>()) > std::numeric_limits<float>::max()) {
+            ctx.Error(path + "[" + std::to_string(i) + "]", "the number " + j[i].dump() + " is too large");
+            return false;
+        }
         out[i] = j[i].get<float>();
     }
+    return true;
+}
+
+// A whole number of content; beyond 32 bits it is an error, never silently cut.
+bool ReadInt(const json& j, std::int32_t& out, LoadContext& ctx, const std::string& path) {
+    constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    if (!j.is_number()) {
+        ctx.Error(path, "expected a whole number, found " + KindName(j));
+        return false;
+    }
+    double d = j.is_number_unsigned()
+                   ? static_cast<double>(j.get<std::uint64_t>())
+                   : (j.is_number_integer() ? static_cast<double>(j.get<std::int64_t>()) : j.get<double>());
+    if (d != std::floor(d)) {
+        ctx.Error(path, "expected a whole number, found " + j.dump());
+        return false;
+    }
+    if (d < lo || d > hi) {
+        ctx.Error(path, "the whole number " + j.dump() + " is outside -2147483648 to 2147483647");
+        return false;
+    }
+    out = static_cast<std::int32_t>(d);
     return true;
 }
 
@@ -163,19 +190,14 @@ const ValueType* ValueTypeOf<int>::Get() {
     static const ValueType* t = [] {
         auto* v = Plain<int>(ValueKind::Int, "int");
         v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
-            if (!j.is_number_integer()) {
-                if (j.is_number_float() && j.get<double>() == std::floor(j.get<double>())) {
-                    *static_cast<int*>(d) = static_cast<int>(j.get<double>());
-                    return;
-                }
-                return c.Error(p, "expected a whole number, found " + (j.is_number() ? j.dump() : KindName(j)));
-            }
-            *static_cast<int*>(d) = j.get<int>();
+            std::int32_t value = 0;
+            if (!ReadInt(j, value, c, p)) return;
+            *static_cast<int*>(d) = value;
         };
         v->get = [](const void* p) { return ScriptValue(*static_cast<const int*>(p)); };
         v->set = [](void* p, const ScriptValue& s) {
             if (!s.isNumber() && !s.isBool()) return false;
-            *static_cast<int*>(p) = static_cast<int>(s.number());
+            *static_cast<int*>(p) = SaturatingInt(s.number());
             return true;
         };
         return v;
@@ -188,12 +210,14 @@ const ValueType* ValueTypeOf<float>::Get() {
         auto* v = Plain<float>(ValueKind::Float, "float");
         v->load = [](void* d, const json& j, LoadContext& c, const std::string& p) {
             if (!j.is_number()) return c.Error(p, "expected a number, found " + KindName(j));
+            if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
+                return c.Error(p, "the number " + j.dump() + " is too large");
             *static_cast<float*>(d) = j.get<float>();
         };
         v->get = [](const void* p) { return ScriptValue(*static_cast<const float*>(p)); };
         v->set = [](void* p, const ScriptValue& s) {
             if (!s.isNumber()) return false;
-            *static_cast<float*>(p) = static_cast<float>(s.number());
+            *static_cast<float*>(p) = SaturatingFloat(s.number());
             return true;
         };
         return v;
@@ -391,7 +415,8 @@ std::string AssetReferenceName(const json& j, const std::string& kind, LoadConte
 void LoadEnum(void* dst, const json& j, LoadContext& ctx, const std::string& path, const ValueType& self) {
     int* out = static_cast<int*>(dst);
     if (j.is_number_integer()) {
-        int value = j.get<int>();
+        std::int32_t value = 0;
+        if (!ReadInt(j, value, ctx, path)) return;
         bool known = self.enumNames.empty();
         for (const auto& [n, v] : self.enumNames) known = known || v == value;
         if (!known) return ctx.Error(path, "unknown value " + std::to_string(value));

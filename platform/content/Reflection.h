@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/content/ScriptValue.h"
+#include "platform/math/Saturating.h"
 
 namespace platform {
 
@@ -231,7 +232,7 @@ struct ValueTypeOf<E> {
             v->get = [](const void* p) { return ScriptValue(static_cast<int>(*static_cast<const E*>(p))); };
             v->set = [](void* p, const ScriptValue& s) {
                 if (!s.isNumber()) return false;
-                *static_cast<E*>(p) = static_cast<E>(static_cast<int>(s.number()));
+                *static_cast<E*>(p) = static_cast<E>(SaturatingInt(s.number()));
                 return true;
             };
             return v;
@@ -463,11 +464,11 @@ struct ArgFrom<bool> {
 };
 template <>
 struct ArgFrom<int> {
-    static int Convert(const ScriptValue& v) { return static_cast<int>(v.number()); }
+    static int Convert(const ScriptValue& v) { return SaturatingInt(v.number()); }
 };
 template <>
 struct ArgFrom<float> {
-    static float Convert(const ScriptValue& v) { return static_cast<float>(v.number()); }
+    static float Convert(const ScriptValue& v) { return SaturatingFloat(v.number()); }
 };
 template <>
 struct ArgFrom<std::string> {
@@ -476,7 +477,7 @@ struct ArgFrom<std::string> {
 template <class E>
 requires std::is_enum_v<E>
 struct ArgFrom<E> {
-    static E Convert(const ScriptValue& v) { return static_cast<E>(static_cast<int>(v.number())); }
+    static E Convert(const ScriptValue& v) { return static_cast<E>(SaturatingInt(v.number())); }
 };
 template <class T>
 struct ArgFrom<Ref<T>> {

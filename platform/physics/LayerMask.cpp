@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/math/Saturating.h"
 #include "platform/physics/PhysicsSettings.h"
 
 namespace platform {
@@ -63,11 +64,13 @@ const ValueType* ValueTypeOf<LayerMask>::Get() {
         v->load = [](void* d, const nlohmann::json& j, LoadContext& c, const std::string& p) {
             LoadMask(*static_cast<LayerMask*>(d), j, c, p);
         };
-        v->clone = [](void* d, const void* s, const CloneMap&) { *static_cast<LayerMask*>(d) = *static_cast<const LayerMask*>(s); };
+        v->clone = [](void* d, const void* s, const CloneMap&) {
+            *static_cast<LayerMask*>(d) = *static_cast<const LayerMask*>(s);
+        };
         v->get = [](const void* p) { return ScriptValue(static_cast<const LayerMask*>(p)->value); };
         v->set = [](void* p, const ScriptValue& s) {
             if (!s.isNumber()) return false;
-            static_cast<LayerMask*>(p)->value = static_cast<int>(s.number());
+            static_cast<LayerMask*>(p)->value = SaturatingInt(s.number());
             return true;
         };
         return v;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <type_traits>
 
@@ -19,8 +20,8 @@ public:
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Dereferenced(); }
+    T& operator*() const { return *Dereferenced(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectId id() const { return id_; }
     void reset() { id_ = {}; }
@@ -30,6 +31,15 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
+    // Code that may meet an empty or stale reference tests it first; content references are
+    // checked when they load. Getting here without a target is a fault of the engine or game code.
+    T* Dereferenced() const {
+        T* p = get();
+        assert((p || id_ == ObjectId{}) && "a Ref whose object was destroyed is used");
+        assert(p && "an empty Ref is used");
+        return p;
+    }
+
     ObjectId id_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/services/FilePrefsStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/content/ContentPath.h"
 
 namespace platform {
 namespace {
@@ -65,7 +68,10 @@ std::string WithoutExceptionTag(const char* what) {
 std::string CheckedValue(const std::string& key, const json& v, std::int32_t& out) {
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    if (!v.is_number_integer()) return "key \"" + key + "\" holds " + v.dump() + ", not a whole number";
+    // Only a plain number is quoted: an array or object may be arbitrarily large.
+    if (!v.is_number_integer())
+        return "key \"" + key + "\" holds " + (v.is_primitive() ? v.dump() : std::string("an ") + v.type_name()) +
+               ", not a whole number";
     bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
                                           : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
     if (!inRange) return "key \"" + key + "\" holds " + v.dump() + ", outside the 32-bit range";
@@ -75,11 +81,8 @@ std::string CheckedValue(const std::string& key, const json& v, std::int32_t& ou
 
 std::string Parse(const std::string& text, PrefsValues& values) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        return WithoutExceptionTag(e.what());
-    }
+    std::string error;
+    if (!ParseJson(text, doc, error)) return error;
     if (!doc.is_object()) return std::string("the top level is a ") + doc.type_name() + ", not an object";
     for (const auto& [key, v] : doc.items()) {
         std::string problem = CheckedValue(key, v, values[key]);
@@ -140,11 +143,55 @@ std::string ToText(const PrefsValues& values, std::string& text) {
 
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(std::string folder)
-    : folder_(std::move(folder)), path_(folder_ + "/" + kFileName) {}
+FilePrefsStore::FilePrefsStore(std::string folder) : folder_(std::move(folder)), path_(folder_ + "/" + kFileName) {}
+
+FilePrefsStore::~FilePrefsStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string FilePrefsStore::Lock(bool& inUse) {
+    inUse = false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the page holds a lock on the store for its tab before the game starts.
+    return {};
+#endif
+    if (lockFd_ >= 0) return {};
+    int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : "cannot open " + folder_ + ": " + ErrnoText();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        std::string why = errno == EWOULDBLOCK ? std::string() : ErrnoText();
+        ::close(fd);
+        inUse = why.empty();
+        return inUse ? "the saved progress in " + folder_ +
+                           " is in use by another copy of the game; close it first, or give this one its own --data-dir"
+                     : "cannot lock " + folder_ + ": " + why;
+    }
+    lockFd_ = fd;
+    RemoveLeftoverTemporaries();
+    return {};
+}
+
+// A copy that died during a save leaves its temporary file; only the lock holder may clear them.
+void FilePrefsStore::RemoveLeftoverTemporaries() {
+    std::error_code ec;
+    const std::string prefix = std::string(kFileName) + ".tmp-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        std::string name = entry.path().filename();
+        if (name.rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
 
 PrefsLoad FilePrefsStore::Load() {
     refuseSaves_.clear();
+    bool inUse = false;
+    if (std::string problem = Lock(inUse); !problem.empty()) {
+        PrefsLoad result;
+        result.problem = problem;
+        result.inUse = inUse;
+        refuseSaves_ = "not saving progress: " + problem;
+        return result;
+    }
     std::string text;
     bool missing = false;
     std::string problem = ReadAll(path_, text, missing);
@@ -158,7 +205,8 @@ PrefsLoad FilePrefsStore::Load() {
     if (::rename(path_.c_str(), aside.c_str()) != 0) {
         std::string why = ErrnoText();
         result.problem = "saved progress " + path_ + " is unreadable (" + problem + ") and could not be moved to " +
-                         aside + " (" + why + "); starting with fresh progress that will not be saved, so the file stays as it is";
+                         aside + " (" + why +
+                         "); starting with fresh progress that will not be saved, so the file stays as it is";
         refuseSaves_ = "not saving progress: " + path_ + " is unreadable and could not be moved aside";
         return result;
     }
@@ -177,7 +225,10 @@ std::string FilePrefsStore::Save(const PrefsValues& values) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) return "cannot save progress: cannot create the folder " + folder_ + ": " + ec.message();
-    std::string temporary = path_ + ".tmp";
+    bool inUse = false;
+    if (problem = Lock(inUse); !problem.empty()) return "cannot save progress: " + problem;
+    // A name of its own per save: a temporary file is never shared with another writer.
+    std::string temporary = path_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++saveCount_);
     problem = WriteSynced(temporary, text);
     if (problem.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0)
         problem = "cannot rename " + temporary + " to " + path_ + ": " + ErrnoText();

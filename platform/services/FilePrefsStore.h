@@ -8,18 +8,30 @@ namespace platform {
 // Keeps the values as a JSON object in <folder>/prefs.json. A save replaces the file atomically
 // (temporary file, fsync, rename, fsync of the folder), so a crash leaves the old or the new
 // progress. A file that cannot be read is renamed to prefs.json.broken-<UTC time> and reported.
+// One copy of the game owns a folder at a time (an advisory lock on the folder, held while the
+// store lives): two copies saving in turn would each overwrite the other's progress.
 class FilePrefsStore : public PrefsStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
 
     explicit FilePrefsStore(std::string folder);
+    ~FilePrefsStore() override;
+    FilePrefsStore(const FilePrefsStore&) = delete;
+    FilePrefsStore& operator=(const FilePrefsStore&) = delete;
     PrefsLoad Load() override;
     std::string Save(const PrefsValues& values) override;
 
     const std::string& path() const { return path_; }
 
 private:
+    // Takes the folder's lock if it is not held yet; returns the problem, empty when held or
+    // when the folder does not exist yet (the first save creates and locks it).
+    std::string Lock(bool& inUse);
+    void RemoveLeftoverTemporaries();
+
     std::string folder_, path_;
+    int lockFd_ = -1;
+    unsigned saveCount_ = 0;
     // Set when a broken file could not be moved aside: saving over it would destroy it.
     std::string refuseSaves_;
 };

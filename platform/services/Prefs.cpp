@@ -10,7 +10,10 @@ struct PrefsState {
     std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefsStore>();
     PrefsValues values;
     std::string loadProblem;
+    bool inUse = false;
     std::string lastSaveError;
+    int batchDepth = 0;
+    bool savePending = false;
 };
 
 PrefsState& S() {
@@ -44,11 +47,24 @@ void Prefs::DeleteAll() { S().values.clear(); }
 
 bool Prefs::Save() {
     PrefsState& s = S();
+    if (s.batchDepth > 0) {
+        s.savePending = true;
+        return true;
+    }
     std::string error = s.store->Save(s.values);
     // A store that keeps failing (full disk, read-only folder) is reported once, not every save.
     if (!error.empty() && error != s.lastSaveError) Debug::LogError(error);
     s.lastSaveError = error;
     return error.empty();
+}
+
+Prefs::Batch::Batch() { ++S().batchDepth; }
+
+Prefs::Batch::~Batch() {
+    PrefsState& s = S();
+    if (--s.batchDepth > 0 || !s.savePending) return;
+    s.savePending = false;
+    Save();
 }
 
 void Prefs::Install(std::unique_ptr<PrefsStore> store) {
@@ -57,11 +73,13 @@ void Prefs::Install(std::unique_ptr<PrefsStore> store) {
     PrefsLoad loaded = s.store->Load();
     s.values = std::move(loaded.values);
     s.loadProblem = std::move(loaded.problem);
+    s.inUse = loaded.inUse;
     s.lastSaveError.clear();
 }
 
 PrefsStore& Prefs::store() { return *S().store; }
 const std::string& Prefs::loadProblem() { return S().loadProblem; }
+bool Prefs::storeInUse() { return S().inUse; }
 const PrefsValues& Prefs::values() { return S().values; }
 
 }  // namespace platform

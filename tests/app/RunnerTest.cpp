@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameRun.h"
+#include "services/TempFolder.h"
 
 namespace {
 
@@ -36,11 +37,63 @@ TEST(Runner, MalformedScriptNamesTheStepAndExitsTwo) {
     EXPECT_NE(r.output.find("malformed.json: steps[0]: \"expect\" needs equals"), std::string::npos) << r.output;
 }
 
+// Every script value is checked when the script loads, before any frame runs, so a wrong type
+// or an absurd number is one line naming its step, never a crash half-way through a run.
+TEST(Runner, ScriptValuesOfTheWrongShapeAreRefusedAtLoad) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"steps": [{"at": 0, "pointer": "down", "x": "left"}]})", "steps[0].x: expected a number"},
+        {R"({"steps": [{"at": 0, "touch": "down", "id": "one"}]})", "steps[0].id: expected a whole number"},
+        {R"({"steps": [{"at": 0, "touch": "down", "id": 1e20}]})", "steps[0].id: expected a whole number"},
+        {R"({"steps": [{"at": 0, "key": 5}]})", "steps[0].key: expected a key name"},
+        {R"({"steps": [{"at": 0, "call": "/A:B.C", "args": [[1, "a", 3]]}]})", "steps[0].args[0]: expected a vector"},
+        {R"({"steps": [{"at": 0, "call": "/A:B.C", "arg": {"deep": [[]]}}]})", "steps[0].arg: expected a number"},
+        {R"({"steps": [{"at": 0, "expect": "/A.x", "greater": "3"}]})", "steps[0].greater: expected a number"},
+        {R"({"steps": [{"frame": 4294967296, "expect": "/A.x", "equals": 1}]})", "steps[0].frame: expected a frame"},
+        {R"({"frameTime": 1e-300, "steps": []})", "frameTime: expected a number of seconds from 0.0001 to 1"},
+        {R"({"seed": 1e20, "steps": []})", "seed: expected a whole number"},
+        {R"({"prefs": {"moneyCount": 4294967296}, "steps": []})", "prefs.moneyCount: store values are 32-bit"},
+        {R"({"steps": [{"at": 1e400, "expect": "/A.x", "equals": 1}]})", "line 1, column"},
+    };
+    platform::testing::TempFolder folder;
+    for (const Case& c : cases) {
+        std::string file = folder / "bad.json";
+        platform::testing::WriteFile(file, c.script);
+        GameRun r = RunGame("--headless --memory-store " + kContent + " --script " + file);
+        EXPECT_EQ(r.exitCode, 2) << c.script << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string("bad.json: ") + c.message), std::string::npos) << c.script << "\n"
+                                                                                           << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+    // Nesting a person would never write is refused without walking it.
+    std::string deep = R"({"steps": [{"at": 0, "call": "/A:B.C", "arg": )" + std::string(100000, '[') +
+                       std::string(100000, ']') + "}]}";
+    platform::testing::WriteFile(folder / "deep.json", deep);
+    GameRun r = RunGame("--headless --memory-store " + kContent + " --script " + (folder / "deep.json"));
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("deep.json: line 1, column 172: nested deeper than 128 levels"), std::string::npos)
+        << r.output;
+}
+
+// The scene manager is taken down on this path too: under AddressSanitizer a second free at
+// exit would fail the run.
+TEST(Runner, AFirstSceneThatCannotLoadEndsTheRunCleanly) {
+    platform::testing::TempFolder folder;
+    platform::testing::WriteFile(folder / "project.json", R"({ "scenes": ["scenes/missing.json"] })");
+    GameRun r = RunGame("--headless --memory-store --content " + folder.path());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot start scene 0"), std::string::npos) << r.output;
+}
+
 TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
     for (const char* args :
          {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content",
           "--capture a.png --headless", "--capture a.png --screenshot b.png", "--record", "--headless --record x.json",
-          "--screenshot a.png --record x.json"}) {
+          "--screenshot a.png --record x.json", "--frames 1e30", "--seed 1e20", "--seed -1", "--data-dir ''",
+          "--frame-time 1e-300", "--frame-time 1e9", "--seconds 1e300", "--after nan"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;

@@ -9,14 +9,15 @@ namespace platform::audiotest {
 namespace {
 
 using ::testing::ElementsAreArray;
-using ::testing::Pointwise;
 using ::testing::FloatNear;
+using ::testing::Pointwise;
 
 class AudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override { output.Open(); }
 
-    void Play(uint32_t id, std::shared_ptr<const AudioClip> clip, bool loop = false, float volume = 1.0f, float pitch = 1.0f) {
+    void Play(uint32_t id, std::shared_ptr<const AudioClip> clip, bool loop = false, float volume = 1.0f,
+              float pitch = 1.0f) {
         AudioCommand c;
         c.type = AudioCommand::Type::Play;
         c.voice = id;
@@ -43,7 +44,8 @@ protected:
 TEST_F(AudioOutputTest, ResamplesToTheDeviceRateAndEndsAClipInsideTheBuffer) {
     auto ramp = std::make_shared<AudioClip>(std::vector<float>{0.0f, 0.2f, 0.4f, 0.6f}, 22050);
     Play(1, ramp);
-    EXPECT_THAT(Left(10), Pointwise(FloatNear(1e-6f), std::vector<float>{0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.3f, 0, 0}));
+    EXPECT_THAT(Left(10),
+                Pointwise(FloatNear(1e-6f), std::vector<float>{0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.3f, 0, 0}));
     EXPECT_EQ(output.playingVoices(), 0);
 
     Play(2, ramp, true, 0.5f, 1.5f);
@@ -85,6 +87,35 @@ TEST_F(AudioOutputTest, CommandsStopPauseSeekAndUpdateVoices) {
     output.Post(stop);
     EXPECT_THAT(Left(2), ElementsAreArray({0.0f, 0.0f}));
     EXPECT_EQ(output.playingVoices(), 0);
+}
+
+// Under AddressSanitizer a read one sample past the end is caught here.
+TEST_F(AudioOutputTest, ASeekOntoOrPastTheEndReadsNothingBeyondTheClip) {
+    auto ramp = std::make_shared<AudioClip>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}, 44100);
+    struct Case {
+        float seconds;
+        bool loop;
+        std::vector<float> heard;
+    };
+    const Case cases[] = {
+        {4.0f / 44100.0f, false, {0, 0}},      {9.0f / 44100.0f, false, {0, 0}}, {4.0f / 44100.0f, true, {0.1f, 0.2f}},
+        {9.0f / 44100.0f, true, {0.2f, 0.3f}}, {-1.0f, false, {0.1f, 0.2f}},
+    };
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        Play(id, ramp, c.loop);
+        AudioCommand seek;
+        seek.type = AudioCommand::Type::Seek;
+        seek.voice = id;
+        seek.time = c.seconds;
+        output.Post(seek);
+        EXPECT_THAT(Left(2), Pointwise(FloatNear(1e-6f), c.heard)) << c.seconds << (c.loop ? " looping" : "");
+        AudioCommand stop;
+        stop.type = AudioCommand::Type::Stop;
+        stop.voice = id++;
+        output.Post(stop);
+        Left(1);
+    }
 }
 
 TEST_F(AudioOutputTest, LoudMixesAreClippedAndAFullVoiceTableGivesWayToTheOldest) {

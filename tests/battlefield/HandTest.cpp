@@ -45,7 +45,7 @@ protected:
             GameObject* ghost = MakeInactive("Ghost" + n, {}, ghosts);
             auto* volume = ghost->AddComponent<SphereCollider>();
             volume->isTrigger = true;
-            volume->center = {0, 1.5f, 0};   // clear of the ground it stands on
+            volume->center = {0, 1.5f, 0};  // clear of the ground it stands on
             auto* check = ghost->AddComponent<ColliderCheck>();
             check->cardManager = cm;
             check->rangeSprite = ghost->AddComponent<MeshRenderer>();
@@ -147,6 +147,30 @@ TEST_F(HandTest, DeployingPaysOnceClonesTheUnitAtTheGhostAndReevaluatesTheLocks)
     EXPECT_EQ(unit->transform()->position(), Ghost(cm, 0)->transform()->position());
     cm->ReleaseCard();
     EXPECT_EQ(gameManager->coinCount, 60) << "a second release finds no card";
+}
+
+// The level-1 tutorial deploys while the main game is stopped, so the end of the level, not
+// that flag, is what closes the hand.
+TEST_F(HandTest, OnceTheWinPanelIsUpNoCardIsPickedUpOrDeployed) {
+    CardManager* cm = MakeHand({40});
+    gameManager->mainGameIsRunning = true;
+    Input::MouseMove({200, 100});
+    Input::MouseButton(0, true);
+    Tick();
+    cm->SetCard(0);  // held while the win comes in
+    gameManager->Win();
+    RunFor(1.0f);
+    ASSERT_TRUE(gameManager->levelOver());
+    Input::MouseMove({960, 700});
+    Tick();
+    Input::MouseButton(0, false);
+    Tick();
+    EXPECT_TRUE(cm->armyHealthControllers.empty());
+    EXPECT_TRUE(Card(cm, 0)->activeSelf()) << "back in the hand";
+    gameManager->mainGameIsRunning = true;
+    Play(cm, 0, {960, 700});
+    EXPECT_TRUE(cm->armyHealthControllers.empty());
+    EXPECT_EQ(gameManager->coinCount, 100);
 }
 
 TEST_F(HandTest, ALockedCardCannotBePickedUp) {

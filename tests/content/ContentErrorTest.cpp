@@ -116,6 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"scene_path_escapes_content", "scenes/test.json",
                    {{"project.json", R"({ "scenes": ["scenes/test.json", "../outside.json"] })"}},
                    {{"project.json", "scenes[1]", "path \"../outside.json\" leaves the content folder"}}},
+        BrokenCase{"whole_number_beyond_32_bits", "scenes/test.json",
+                   {{"scenes/test.json", SceneWith(R"({ "name": "A", "components": [{ "type": "Mover", "laps": 1e20 }] })")}},
+                   {{"scenes/test.json", "objects[0].components[0].laps", "1e+20 is outside -2147483648 to 2147483647"}}},
+        BrokenCase{"integer_beyond_32_bits", "scenes/test.json",
+                   {{"scenes/test.json", SceneWith(R"({ "name": "A", "components": [{ "type": "Mover", "laps": 4294967297 }] })")}},
+                   {{"scenes/test.json", "objects[0].components[0].laps", "4294967297 is outside"}}},
+        BrokenCase{"float_beyond_float", "scenes/test.json",
+                   {{"scenes/test.json", SceneWith(R"({ "name": "A", "components": [{ "type": "Mover", "speed": 1e300 }] })")}},
+                   {{"scenes/test.json", "objects[0].components[0].speed", "is too large"}}},
+        BrokenCase{"number_beyond_double", "scenes/test.json",
+                   {{"scenes/test.json", "{ \"name\": \"Test\",\n  \"objects\": [{ \"name\": 1e400 }] }"}},
+                   {{"scenes/test.json", "", "line 2, column 29: number overflow parsing '1e400'"}}},
+        BrokenCase{"children_nested_too_deep", "scenes/test.json",
+                   {{"scenes/test.json", [] {
+                         std::string s = R"({ "name": "Test", "objects": [)";
+                         for (int i = 0; i < 20000; ++i) s += R"({ "name": "N", "children": [)";
+                         for (int i = 0; i < 20000; ++i) s += "] }";
+                         return s + "] }";
+                     }()}},
+                   {{"scenes/test.json", "", "nested deeper than 128 levels"}}},
         BrokenCase{"bad_json_with_line", "scenes/test.json",
                    {{"scenes/test.json", kBadJson}},
                    {{"scenes/test.json", "", "line 3, column 19: syntax error"}}},

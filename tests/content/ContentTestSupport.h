@@ -17,9 +17,10 @@ namespace platform {
 class Mover : public Component {
 public:
     float speed = 0;
+    int laps = 0;
     float speedAtAwake = -1;
     void Awake() override { speedAtAwake = speed; }
-    static void Reflect(TypeBuilder<Mover>& r) { r.Field("speed", &Mover::speed); }
+    static void Reflect(TypeBuilder<Mover>& r) { r.Field("speed", &Mover::speed).Field("laps", &Mover::laps); }
 };
 
 class Label : public Component {

@@ -173,8 +173,10 @@ TEST_F(CardCollectionTest, AnUpgradeCostsThePanelsPriceAndShowsTheNextLevel) {
         Tick();
         InfoPanel* panel = cards->infoPanels[1].get();
         Debug::Clear();
+        int saves = store_->saveCount();
         cards->UpgradeCard(1);
         EXPECT_EQ(Debug::Contains("not enough money"), !c.upgrades) << c.money;
+        EXPECT_EQ(store_->saveCount(), saves + (c.upgrades ? 1 : 0)) << "money and level in one save";
         EXPECT_EQ(gm->moneyCount, c.upgrades ? 0 : 59);
         EXPECT_EQ(store_->saved().at("moneyCount"), c.upgrades ? 0 : 59);
         EXPECT_EQ(cards->cardLevels[1], c.upgrades ? 2 : 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FlowFixture.h"
 #include "game/combat/PlayerBase.h"
 #include "game/flow/GameManager.h"
@@ -255,6 +257,52 @@ TEST_F(GameManagerTest, WinStoresTheNextLevelAndPaysTheNextLevelsReward) {
     EXPECT_EQ(gm->moneyCount, 28);
     EXPECT_EQ(store_->saved().at("moneyCount"), 28);
     EXPECT_EQ(analytics_->events.back(), RecordingAnalytics::Finished(true, 0, "3"));
+}
+
+TEST_F(GameManagerTest, AWinMakesTheNextLevelAndItsRewardDurableInOneSave) {
+    InstallStore({{"currentLevel", 3}, {"cycleCount", 0}, {"moneyCount", 5}});
+    MakeManager();
+    Tick();
+    gm->PlayBtn();
+    int saves = store_->saveCount();
+    gm->Win();
+    RunFor(1.0f);
+    EXPECT_EQ(store_->saveCount(), saves + 1);
+    EXPECT_EQ(store_->saved().at("currentLevel"), 4);
+    EXPECT_EQ(store_->saved().at("moneyCount"), 28);
+}
+
+TEST_F(GameManagerTest, StoredValuesAtTheIntegerLimitsStopThereInsteadOfWrapping) {
+    InstallStore({{"currentLevel", 31}, {"cycleCount", INT_MAX}, {"moneyCount", INT_MAX - 10}});
+    MakeManager();
+    Tick();
+    EXPECT_EQ(gm->cycleCount(), INT_MAX);
+    gm->PlayBtn();
+    gm->Win();
+    RunFor(1.0f);
+    EXPECT_EQ(gm->moneyCount, INT_MAX);
+    EXPECT_EQ(store_->saved().at("moneyCount"), INT_MAX);
+    gm->ChangeMoney(INT_MIN);
+    gm->ChangeMoney(INT_MIN);
+    EXPECT_EQ(gm->moneyCount, INT_MIN);
+
+    // A level no chooser could pick still opens the menu without arithmetic going astray.
+    InstallStore({{"currentLevel", INT_MIN}, {"cycleCount", 0}, {"moneyCount", 0}});
+    MakeManager();
+    Tick();
+    gm->PlayBtn();
+    EXPECT_TRUE(gm->CurrentPath(0).empty());
+}
+
+TEST_F(GameManagerTest, PlayingAgainReplacesTheRoadsInsteadOfAddingToThem) {
+    InstallStore({{"currentLevel", 4}, {"cycleCount", 0}, {"moneyCount", 5}, {"equipPowerupCardTut", 1}});
+    MakeManager();
+    Tick();
+    gm->PlayBtn();
+    gm->PlayBtn();
+    EXPECT_EQ(gm->CurrentPath(0).size(), 3u);
+    EXPECT_EQ(gm->CurrentPath(1).size(), 2u);
+    EXPECT_EQ(gm->CurrentPath(2).size(), 4u);
 }
 
 TEST_F(GameManagerTest, LossOfAnOddRewardShowsTheHalfAndPaysItTruncated) {

@@ -152,22 +152,29 @@ TEST_F(MaterialFiles, BadFilesNameTheFileAndTheField) {
         {R"({ "floats": { "_Blend": "high" } })", "materials/bad.json: floats._Blend: expected a number"},
         {R"({ "colour": [1, 1, 1] })", "materials/bad.json: colour: unknown material field"},
         {R"([1, 2])", "materials/bad.json: : expected a material object"},
+        {"{\n  \"shader\": \"Standard\",\n  \"color\" [1]\n}", "materials/bad.json: : line 3, column 11: syntax error"},
+        {"{ \"floats\": { \"_Blend\": 1e400 } }", "materials/bad.json: : line 1, column 29: number overflow"},
     };
     for (const Case& c : cases) {
         AssetLibrary fresh(content.dir());
         errors.clear();
         content.Write("materials/bad.json", c.json);
-        auto m = fresh.Load("material", "bad", [&](const std::string& file, const std::string& path, const std::string& message) {
-            errors.push_back(file + ": " + path + ": " + message);
-        });
+        auto m = fresh.Load("material", "bad",
+                            [&](const std::string& file, const std::string& path, const std::string& message) {
+                                errors.push_back(file + ": " + path + ": " + message);
+                            });
         EXPECT_EQ(nullptr, m) << c.json;
         ASSERT_FALSE(errors.empty()) << c.json;
         EXPECT_EQ(0u, errors[0].find(c.expected)) << errors[0];
     }
     errors.clear();
     EXPECT_EQ(nullptr, Load("missing"));
-    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ(nullptr, Load("missing"));
+    content.Write("materials/broken.json", "{");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(nullptr, Load("broken"));
+    ASSERT_EQ(2u, errors.size()) << "each failed load is reported once, however often it is asked for";
     EXPECT_NE(std::string::npos, errors[0].find("no material named \"missing\"")) << errors[0];
+    EXPECT_EQ(0u, errors[1].find("materials/broken.json: : line 1, column 2")) << errors[1];
 }
 
 }  // namespace

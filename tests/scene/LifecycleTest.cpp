@@ -80,6 +80,17 @@ TEST_F(Lifecycle, OneObjectFromCreationToDestruction) {
     EXPECT_EQ(Calls{}, TakeCalls());
 }
 
+// Debug builds stop at the use of a reference without a target; release builds read null.
+TEST_F(Lifecycle, UsingAReferenceToADestroyedOrMissingComponentIsCaughtInDebugBuilds) {
+    Ref<Spy> spy = Spawn<Spy>("A");
+    Destroy(spy->gameObject());
+    Tick();
+    ASSERT_FALSE(spy);
+    EXPECT_DEBUG_DEATH((void)spy.operator->(), "destroyed");
+    Ref<Spy> empty;
+    EXPECT_DEBUG_DEATH((void)empty.operator->(), "empty Ref");
+}
+
 TEST_F(Lifecycle, StartOnceBeforeTheFirstFixedUpdate) {
     Spy* spy = Spawn<Spy>("A");
     TakeCalls();

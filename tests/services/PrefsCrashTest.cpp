@@ -56,6 +56,7 @@ TEST(PrefsCrash, KilledSaveLoopAlwaysLeavesALoadableRoundTheChildWrote) {
     Prefs::Install(std::make_unique<FilePrefsStore>(folder.path()));
     WriteRound(0);
     ASSERT_TRUE(Prefs::Save());
+    Prefs::Install(nullptr);  // one writer at a time: the child owns the folder while it runs
 
     unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -84,6 +85,7 @@ TEST(PrefsCrash, KilledSaveLoopAlwaysLeavesALoadableRoundTheChildWrote) {
         EXPECT_LE(round, highest);
         EXPECT_TRUE(IsOneRound(round)) << "round " << round;
         durable = round;
+        Prefs::Install(nullptr);
     }
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(e.path().filename().string().find("broken"), std::string::npos);

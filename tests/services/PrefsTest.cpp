@@ -1,5 +1,3 @@
-#include "platform/services/Prefs.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include "platform/runtime/Debug.h"
 #include "platform/services/FilePrefsStore.h"
 #include "platform/services/MemoryPrefsStore.h"
+#include "platform/services/Prefs.h"
 
 namespace platform {
 namespace {
@@ -44,9 +43,15 @@ protected:
 };
 
 const PrefsValues kExtremes = {
-    {"currentLevel", 31},       {"min", INT_MIN},      {"minPlusOne", INT_MIN + 1},
-    {"max", INT_MAX},           {"maxMinusOne", INT_MAX - 1}, {"minusOne", -1},
-    {"zero", 0},                {"", 7},               {"with \"quotes\" and\nnewline", -42},
+    {"currentLevel", 31},
+    {"min", INT_MIN},
+    {"minPlusOne", INT_MIN + 1},
+    {"max", INT_MAX},
+    {"maxMinusOne", INT_MAX - 1},
+    {"minusOne", -1},
+    {"zero", 0},
+    {"", 7},
+    {"with \"quotes\" and\nnewline", -42},
     {"caf\xc3\xa9 / slots0", 5},
 };
 
@@ -74,6 +79,26 @@ TEST_F(PrefsTest, AbsentKeysReadZeroOrTheDefaultAndWritesShowAtOnce) {
     Prefs::DeleteAll();
     EXPECT_TRUE(Prefs::values().empty());
     EXPECT_EQ(store.saved().size(), 2u);
+}
+
+TEST_F(PrefsTest, SavesInsideABatchBecomeOneSaveWhenTheOutermostEnds) {
+    MemoryPrefsStore& store = InstallMemory();
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("currentLevel", 4);
+        EXPECT_TRUE(Prefs::Save());
+        {
+            Prefs::Batch inner;
+            Prefs::SetInt("moneyCount", 28);
+            Prefs::Save();
+        }
+        EXPECT_EQ(store.saveCount(), 0) << "held back while the outer batch lives";
+        EXPECT_EQ(Prefs::GetInt("moneyCount"), 28) << "writes still show at once";
+    }
+    EXPECT_EQ(store.saveCount(), 1);
+    EXPECT_EQ(store.saved(), (PrefsValues{{"currentLevel", 4}, {"moneyCount", 28}}));
+    { Prefs::Batch nothingAsked; }
+    EXPECT_EQ(store.saveCount(), 1) << "a batch with no save asked for saves nothing";
 }
 
 TEST_F(PrefsTest, InstallReadsWhatTheStoreKept) {
@@ -151,8 +176,13 @@ TEST_P(BrokenPrefsFile, IsKeptAsideReportedAndNeverOverwritten) {
 INSTANTIATE_TEST_SUITE_P(
     Contents, BrokenPrefsFile,
     ::testing::Values(BrokenFile{"Empty", "", "unexpected end of input"},
-                      BrokenFile{"Truncated", "{\n  \"currentLevel\": 4,\n  \"money", "parse error"},
-                      BrokenFile{"Garbage", std::string("\x00\x01\xff\xfe", 4), "parse error"},
+                      BrokenFile{"Truncated", "{\n  \"currentLevel\": 4,\n  \"money", "line 3, column 9: syntax error"},
+                      BrokenFile{"Garbage", std::string("\x00\x01\xff\xfe", 4), "line 1, column 1: syntax error"},
+                      BrokenFile{"DeeplyNested", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+                                 "line 1, column 134: nested deeper than 128 levels"},
+                      BrokenFile{"HugeNumber", "{\n\"moneyCount\": 1e400}", "line 2, column 19: number overflow"},
+                      BrokenFile{"NestedValue", "{\"moneyCount\": {\"a\": [[1]]}}",
+                                 "holds an object, not a whole number"},
                       BrokenFile{"NotAnObject", "[1, 2, 3]", "array, not an object"},
                       BrokenFile{"Fraction", "{\"moneyCount\": 1.5}", "\"moneyCount\" holds 1.5, not a whole number"},
                       BrokenFile{"Text", "{\"moneyCount\": \"lots\"}", "not a whole number"},
@@ -176,12 +206,38 @@ TEST_F(PrefsTest, BrokenFileThatCannotBeMovedAsideIsLeftAloneAndSavesRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
     const std::string path = folder / "prefs.json";
     WriteFile(path, "{oops");
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     InstallFile();
     EXPECT_THAT(Prefs::loadProblem(), HasSubstr("could not be moved"));
     Prefs::SetInt("currentLevel", 1);
     EXPECT_FALSE(Prefs::Save());
     EXPECT_EQ(ReadFile(path), "{oops");
+}
+
+TEST_F(PrefsTest, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstLetsGo) {
+    InstallFile();
+    Prefs::SetInt("currentLevel", 7);
+    ASSERT_TRUE(Prefs::Save());
+    // A save that died half-way left its temporary file; the owner clears it.
+    WriteFile(folder / "prefs.json.tmp-999-1", "{\"currentLevel\": 2");
+
+    FilePrefsStore second(folder.path());
+    PrefsLoad load = second.Load();
+    EXPECT_TRUE(load.inUse);
+    EXPECT_TRUE(load.values.empty());
+    EXPECT_THAT(load.problem, HasSubstr("in use by another copy of the game"));
+    EXPECT_THAT(load.problem, HasSubstr(folder.path()));
+    EXPECT_THAT(second.Save({{"currentLevel", 1}}), HasSubstr("in use by another copy"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(folder / "prefs.json"))["currentLevel"], 7);
+
+    Prefs::Install(nullptr);
+    FilePrefsStore third(folder.path());
+    load = third.Load();
+    EXPECT_FALSE(load.inUse);
+    EXPECT_EQ(load.problem, "");
+    EXPECT_EQ(load.values, (PrefsValues{{"currentLevel", 7}}));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PrefsTest, FailedSaveIsReportedOnceWithTheFolder) {

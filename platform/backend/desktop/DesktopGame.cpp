@@ -1,7 +1,12 @@
 #include "platform/backend/desktop/DesktopGame.h"
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -154,8 +159,32 @@ bool DesktopGame::SavePicture(const std::string& file) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
+// When the X server goes away, Xlib's default handler calls exit() from inside a frame: the
+// engine's singletons are then torn down, in whatever order they were made, while a scene still
+// holds their objects. Every save is already on the disk, so the game stops there instead.
+int DisplayGone(void*) {
+    std::fprintf(stderr, "roadhold: the display went away while the game was running; stopping\n");
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+#endif
+
+// SDL has loaded Xlib by the time the window is open; without it (another video driver, the
+// browser) there is nothing to watch.
+void StopWhenTheDisplayGoesAway() {
+#ifndef __EMSCRIPTEN__
+    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using Handler = int (*)(void*);
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(::dlsym(x11, "XSetIOErrorHandler"))) set(&DisplayGone);
+    ::dlclose(x11);
+#endif
+}
+
 bool DesktopGame::Begin(ContentDatabase& db) {
     if (!Open()) return false;
+    StopWhenTheDisplayGoesAway();
     SceneManager::Install(db);
     if (!SceneManager::LoadNow(o_.startScene)) {
         std::fprintf(stderr, "roadhold: cannot start scene %d\n", o_.startScene);
