@@ -16,7 +16,7 @@ void ActivateChild(const Ref<Transform>& parent, int n) {
 
 }  // namespace
 
-void MenuController::SetButtonImage(int page, const std::string& sprite) {
+void MenuController::SetButtonImage(int page, const SpriteName& sprite) {
     if (Ref<Image> image = EntryOrNull(btnImages, page)) image->sprite = sprite;
 }
 

@@ -20,7 +20,7 @@ class MenuController : public platform::Component {
 public:
     std::vector<platform::Ref<platform::GameObject>> panels;
     std::vector<platform::Ref<platform::Image>> btnImages;
-    std::string activeImage, deactiveImage;
+    platform::SpriteName activeImage, deactiveImage;
     int currentPanelIndex = 2;
     std::vector<platform::Ref<platform::Image>> titleImages;
     platform::Color activeColor = platform::Color::white();
@@ -42,7 +42,7 @@ private:
     void ShowTab(int shown);
     // Moves the tutorial from `step` to the next one, swapping hint `hide` for `show`.
     bool AdvanceTutorial(int step, int hide, int show);
-    void SetButtonImage(int page, const std::string& sprite);
+    void SetButtonImage(int page, const platform::SpriteName& sprite);
 };
 
 }  // namespace game

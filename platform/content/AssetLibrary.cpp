@@ -1,6 +1,7 @@
 #include "platform/content/AssetLibrary.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/content/ContentPath.h"
 
@@ -10,6 +11,7 @@ namespace {
 struct KindInfo {
     std::string folder;
     AssetLibrary::Loader loader;
+    std::string extension;
 };
 
 std::map<std::string, KindInfo, std::less<>>& Kinds() {
@@ -21,8 +23,9 @@ AssetLibrary* gActiveLibrary = nullptr;
 
 }  // namespace
 
-void AssetLibrary::RegisterKind(const std::string& kind, const std::string& folder, Loader loader) {
-    Kinds()[kind] = {folder, std::move(loader)};
+void AssetLibrary::RegisterKind(const std::string& kind, const std::string& folder, Loader loader,
+                                const std::string& extension) {
+    Kinds()[kind] = {folder, std::move(loader), extension};
 }
 
 bool AssetLibrary::HasKind(std::string_view kind) { return Kinds().count(kind) > 0; }
@@ -31,6 +34,11 @@ std::vector<std::pair<std::string, std::string>> AssetLibrary::KindFolders() {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& [kind, info] : Kinds()) out.emplace_back(kind, info.folder);
     return out;
+}
+
+std::string AssetLibrary::KindExtension(std::string_view kind) {
+    auto k = Kinds().find(kind);
+    return k == Kinds().end() ? ".json" : k->second.extension;
 }
 
 AssetLibrary::AssetLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
@@ -60,7 +68,7 @@ std::shared_ptr<Asset> AssetLibrary::Load(
     AssetRequest request;
     request.kind = kind;
     request.name = name;
-    request.file = k->second.folder + "/" + name + ".json";
+    request.file = k->second.folder + "/" + name + k->second.extension;
     request.library = this;
     bool failed = false;
     request.error = [&](const std::string& path, const std::string& message) {
@@ -68,7 +76,9 @@ std::shared_ptr<Asset> AssetLibrary::Load(
         report(request.file, path, message);
     };
     nlohmann::json data;
-    if (auto text = ReadTextFile(contentDir_ + "/" + request.file)) {
+    std::optional<std::string> text;
+    if (k->second.extension == ".json") text = ReadTextFile(contentDir_ + "/" + request.file);
+    if (text) {
         std::string problem;
         if (!ParseJson(*text, data, problem)) {
             report(request.file, "", problem);

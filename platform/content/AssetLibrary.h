@@ -29,12 +29,16 @@ class AssetLibrary {
 public:
     using Loader = std::function<std::shared_ptr<Asset>(const AssetRequest&)>;
 
-    // Registers how assets of a kind are made; their files are `<folder>/<name>.json`.
-    // Called once per kind at start-up by the module that owns the kind.
-    static void RegisterKind(const std::string& kind, const std::string& folder, Loader loader);
+    // Registers how assets of a kind are made; their files are `<folder>/<name><extension>`.
+    // Only JSON files are parsed for the loader; others (PNG pictures) it reads itself from
+    // `contentDir()/file`. Called once per kind at start-up by the module that owns the kind.
+    static void RegisterKind(const std::string& kind, const std::string& folder, Loader loader,
+                             const std::string& extension = ".json");
     static bool HasKind(std::string_view kind);
     // Every registered kind with its folder, for the content checker.
     static std::vector<std::pair<std::string, std::string>> KindFolders();
+    // The file extension of a kind's assets (".json" unless registered otherwise).
+    static std::string KindExtension(std::string_view kind);
 
     explicit AssetLibrary(std::string contentDir);
     const std::string& contentDir() const { return contentDir_; }

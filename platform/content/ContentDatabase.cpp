@@ -466,19 +466,20 @@ void ContentDatabase::CheckAll() {
         BuildScene(path, check);
     }
     std::error_code ec;
-    auto each = [&](const std::string& folder, const std::function<void(const std::string&)>& f) {
+    auto each = [&](const std::string& folder, const std::string& extension,
+                    const std::function<void(const std::string&)>& f) {
         fs::path base = fs::path(dir_) / folder;
         if (!fs::is_directory(base, ec)) return;
         std::vector<std::string> names;
         for (auto& e : fs::recursive_directory_iterator(base, ec))
-            if (e.is_regular_file() && e.path().extension() == ".json")
+            if (e.is_regular_file() && e.path().extension() == extension)
                 names.push_back(fs::relative(e.path(), base, ec).replace_extension().generic_string());
         std::sort(names.begin(), names.end());
         for (const auto& n : names) f(n);
     };
-    each("prefabs", [&](const std::string& n) { Prefab(n); });
+    each("prefabs", ".json", [&](const std::string& n) { Prefab(n); });
     for (const auto& [kind, folder] : AssetLibrary::KindFolders())
-        each(folder, [&, k = kind](const std::string& n) {
+        each(folder, AssetLibrary::KindExtension(kind), [&, k = kind](const std::string& n) {
             assets_.Load(k, n, [&](const std::string& f, const std::string& p, const std::string& m) {
                 errors_.push_back({f, p, m});
             });

@@ -4,6 +4,7 @@
 
 #include "platform/render/AssetRequestContext.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -104,7 +105,7 @@ std::shared_ptr<Asset> Material::Load(const AssetRequest& request) {
     }
     auto material = std::make_shared<Material>();
     for (auto it = data.begin(); it != data.end(); ++it) {
-        static const std::set<std::string> known{"shader", "color", "floats", "ints", "colors", "keywords"};
+        static const std::set<std::string> known{"shader", "color", "texture", "floats", "ints", "colors", "keywords"};
         if (!known.count(it.key())) ctx.Error(it.key(), "unknown material field \"" + it.key() + "\"");
     }
     if (auto it = data.find("shader"); it != data.end()) {
@@ -118,6 +119,13 @@ std::shared_ptr<Asset> Material::Load(const AssetRequest& request) {
         Color c;
         ValueTypeFor<Color>()->load(&c, *it, ctx, "color");
         material->SetColor(c);
+    }
+    if (auto it = data.find("texture"); it != data.end()) {
+        std::string name;
+        ValueTypeFor<std::string>()->load(&name, *it, ctx, "texture");
+        if (!name.empty())
+            material->SetMainTexture(
+                std::dynamic_pointer_cast<const Texture>(ctx.LoadAsset(Texture::kAssetKind, name, "texture")));
     }
     LoadProperties(*material, data, ctx);
     LoadKeywords(*material, data, ctx);

@@ -12,6 +12,7 @@
 namespace platform {
 
 class Shader;
+class Texture;
 struct AssetRequest;
 
 // A shader name and the values it is drawn with: float, int and colour properties and keywords,
@@ -44,6 +45,11 @@ public:
     Color GetColor(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
 
+    // The picture drawn over the mesh's UVs (times the colour), repeated `_Tiling` times across
+    // them (default once); null: the colour alone.
+    const std::shared_ptr<const Texture>& mainTexture() const { return mainTexture_; }
+    void SetMainTexture(std::shared_ptr<const Texture> t) { mainTexture_ = std::move(t); }
+
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
@@ -53,7 +59,8 @@ public:
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::set<std::string, std::less<>>& keywords() const { return keywords_; }
 
-    // content/materials/NAME.json: { "shader", "color", "floats", "ints", "colors", "keywords" }.
+    // content/materials/NAME.json: { "shader", "color", "texture", "floats", "ints", "colors",
+    // "keywords" }; "texture" names a picture under content/textures/.
     static std::shared_ptr<Asset> Load(const AssetRequest& request);
 
 private:
@@ -62,6 +69,7 @@ private:
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, Color, std::less<>> colors_;
     std::set<std::string, std::less<>> keywords_;
+    std::shared_ptr<const Texture> mainTexture_;
 };
 
 }  // namespace platform

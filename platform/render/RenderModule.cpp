@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/CoreModule.h"
 
 namespace platform {
@@ -32,6 +33,7 @@ void RegisterRenderModule() {
     RegisterType<RenderSettings>("RenderSettings");
     AssetLibrary::RegisterKind(Material::kAssetKind, "materials", Material::Load);
     AssetLibrary::RegisterKind(Mesh::kAssetKind, "meshes", Mesh::Load);
+    AssetLibrary::RegisterKind(Texture::kAssetKind, "textures", Texture::Load, ".png");
 }
 
 }  // namespace platform

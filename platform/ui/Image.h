@@ -2,29 +2,33 @@
 #include <string>
 
 #include "platform/content/Reflection.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {
 
 enum class ImageType { Simple, Sliced, Filled };
-template <> struct EnumNames<ImageType> {
+template <>
+struct EnumNames<ImageType> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}}; }
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-template <> struct EnumNames<FillMethod> {
+template <>
+struct EnumNames<FillMethod> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}};
     }
 };
 
-// A picture (a named sprite, or a plain rectangle without one) tinted by its colour. A filled
+// A picture (a shape of the painter's, a PNG sprite, or a plain rectangle without one) tinted by
+// its colour. A filled
 // image shows only `fillAmount` of itself: a bar from its fill origin (horizontal: 0 left,
 // 1 right; vertical: 0 bottom, 1 top) or a pie from its origin (radial).
 class Image : public Graphic {
 public:
-    std::string sprite;   // the renderer's name for the picture; empty: a plain rectangle
-    ImageType imageType = ImageType::Simple;   // ("type" names the component in the content)
+    SpriteName sprite;                        // empty: a plain rectangle
+    ImageType imageType = ImageType::Simple;  // ("type" names the component in the content)
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;

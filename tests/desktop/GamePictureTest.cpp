@@ -2,6 +2,7 @@
 // with four units deployed are drawn, with the sky, the ground, the panels and the fire where
 // they belong; the window as played (`--capture`) shows the same picture.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>  // its implementation is the game's, in the texture loader
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,15 +15,6 @@
 #include <string>
 
 #include "platform/backend/desktop/VirtualDisplay.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace platform {
 namespace {

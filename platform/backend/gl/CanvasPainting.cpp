@@ -41,7 +41,43 @@ UiPainter::Pie PieOf(const Image& image) {
     return pie;
 }
 
+// A picture keeps its proportions inside the rectangle when asked to, centred in it.
+Rect Fitted(const Rect& r, const Texture& t) {
+    float aspect = static_cast<float>(t.width()) / static_cast<float>(t.height());
+    if (r.width > r.height * aspect) {
+        float w = r.height * aspect;
+        return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    }
+    float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+void PaintPicture(const Image& image, const std::shared_ptr<const Texture>& picture, UiPainter& painter) {
+    Rect r = image.screenRect();
+    if (image.preserveAspect) r = Fitted(r, *picture);
+    Rect uv{0, 1, 1, -1};  // rows are stored top first
+    bool linear = image.imageType == ImageType::Filled &&
+                  (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical);
+    if (linear && r.width > 0 && r.height > 0) {
+        // The shown part of the picture is the shown part of its rectangle.
+        float amount = image.fillAmount();
+        bool fromEnd = image.fillOrigin == 1;
+        if (image.fillMethod == FillMethod::Horizontal) {
+            float w = r.width * amount;
+            uv = {fromEnd ? 1 - amount : 0, 1, amount, -1};
+            r = {fromEnd ? r.xMax() - w : r.x, r.y, w, r.height};
+        } else {
+            float h = r.height * amount;
+            uv = {0, fromEnd ? amount : 1, 1, -amount};
+            r = {r.x, fromEnd ? r.yMax() - h : r.y, r.width, h};
+        }
+    }
+    painter.Sprite(r, image.color, picture, uv);
+}
+
 void PaintImage(const Image& image, UiPainter& painter) {
+    if (const std::shared_ptr<const Texture>& picture = image.sprite.Picture())
+        return PaintPicture(image, picture, painter);
     Rect r = image.screenRect();
     float radius = SpriteCornerRadius(image.sprite.c_str(), r.width, r.height);
     bool radial = image.imageType == ImageType::Filled && image.fillMethod != FillMethod::Horizontal &&

@@ -21,6 +21,7 @@ namespace platform {
 namespace {
 
 constexpr GLuint kShadowUnit = 0;
+constexpr GLuint kTextureUnit = 3;  // the UI painter keeps 1 and 2
 
 bool IsUnlitShader(const std::string& name) {
     return name == "Unlit/Color" || name == "Unlit/Texture" || name == "Sprites/Default" || name == "UI/Default" ||
@@ -84,8 +85,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
     for (int v = 0; v < kVariants; ++v) {
-        std::string defines =
-            std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "");
+        std::string defines = std::string(v & kUnlit ? "#define UNLIT\n" : "") +
+                              (v & kSmooth ? "#define SMOOTH\n" : "") + (v & kTextured ? "#define TEXTURED\n" : "");
         meshPrograms_[v] = std::make_unique<GlProgram>();
         if (!meshPrograms_[v]->Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, error)) return false;
     }
@@ -139,7 +140,10 @@ void SceneRenderer::BeginFrame(RenderSystem& system, const Camera* shadowCamera,
     shadowReady_ = false;
     if (shadowCamera && light_ && light_->shadows && environment.shadowStrength > 0)
         DrawShadowMap(*shadowCamera, *light_, stats);
-    if (frame % 120 == 0) meshes_.Collect(frame);
+    if (frame % 120 == 0) {
+        meshes_.Collect(frame);
+        textures_.Collect();
+    }
 }
 
 void SceneRenderer::Gather(RenderSystem& system, int frame) {
@@ -174,8 +178,10 @@ void SceneRenderer::Gather(RenderSystem& system, int frame) {
         Put(item.data.emission, emission);
         WorldBox(model, mesh->boundsMin, mesh->boundsMax, item.boundsMin, item.boundsMax);
         item.layer = r->gameObject()->layer();
-        item.variant =
-            (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0);
+        item.texture = textures_.Get(material.mainTexture(), true);
+        item.tiling = material.HasProperty("_Tiling") ? material.GetFloat("_Tiling") : 1.0f;
+        item.variant = (IsUnlitShader(material.shaderName()) ? kUnlit : 0) |
+                       (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0) | (item.texture ? kTextured : 0);
         item.transparent = color.a < 0.999f || material.IsKeywordEnabled("_ALPHABLEND_ON");
         item.castShadows = r->castShadows && !item.transparent;
         items_.push_back(item);
@@ -271,6 +277,8 @@ void SceneRenderer::DrawShadowMap(const Camera& camera, const Light& light, Rend
                 if (used == batches_.size()) batches_.emplace_back();
                 Batch& b = batches_[used++];
                 b.mesh = item.mesh;
+                b.texture = 0;
+                b.tiling = 1;
                 b.variant = 0;
                 b.transparent = false;
                 b.instances.clear();
@@ -311,6 +319,11 @@ void SceneRenderer::DrawBatches(std::vector<Batch*>& batches, bool depthOnly, Re
         if (!depthOnly && b->variant != currentVariant) {
             currentVariant = b->variant;
             glUseProgram(MeshProgram(b->variant).id());
+        }
+        if (!depthOnly && (b->variant & kTextured)) {
+            glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+            glBindTexture(GL_TEXTURE_2D, b->texture);
+            glUniform1f(MeshProgram(b->variant).Uniform("uTiling"), b->tiling);
         }
         BindInstances(*b->mesh, b->offset * sizeof(Instance));
         {
@@ -378,6 +391,7 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const Camera& camera, c
     float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
     glUniform1i(p.Uniform("uShadowMap"), static_cast<GLint>(kShadowUnit));
+    glUniform1i(p.Uniform("uTexture"), static_cast<GLint>(kTextureUnit));
 }
 
 void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, RenderStats& stats) {
@@ -442,19 +456,38 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjec
     batchIndex_.clear();
     for (const Item& item : items_) {
         if (!camera.DrawsLayer(item.layer) || !frustum.Overlaps(item.boundsMin, item.boundsMax)) continue;
-        uint64_t key =
-            reinterpret_cast<uintptr_t>(item.mesh) * 8 + static_cast<uint64_t>(item.variant) * 2 + item.transparent;
-        auto [it, added] = batchIndex_.try_emplace(key, used);
+        size_t index = used;
+        bool added;
+        if (item.texture) {
+            // Few things carry a picture (the ground): a search among them is enough.
+            added = true;
+            for (size_t i = 0; i < used && added; ++i) {
+                const Batch& b = batches_[i];
+                if (b.mesh == item.mesh && b.texture == item.texture && b.tiling == item.tiling &&
+                    b.variant == item.variant && b.transparent == item.transparent) {
+                    index = i;
+                    added = false;
+                }
+            }
+        } else {
+            uint64_t key = reinterpret_cast<uintptr_t>(item.mesh) * 16 + static_cast<uint64_t>(item.variant) * 2 +
+                           item.transparent;
+            auto [it, fresh] = batchIndex_.try_emplace(key, used);
+            index = it->second;
+            added = fresh;
+        }
         if (added) {
             if (used == batches_.size()) batches_.emplace_back();
             Batch& b = batches_[used++];
             b.mesh = item.mesh;
+            b.texture = item.texture;
+            b.tiling = item.tiling;
             b.variant = item.variant;
             b.transparent = item.transparent;
             b.instances.clear();
             b.distance = Vector3::Distance(eye, (item.boundsMin + item.boundsMax) * 0.5f);
         }
-        batches_[it->second].instances.push_back(item.data);
+        batches_[index].instances.push_back(item.data);
     }
     std::vector<Batch*> opaque, transparent;
     for (size_t i = 0; i < used; ++i) (batches_[i].transparent ? transparent : opaque).push_back(&batches_[i]);

@@ -7,6 +7,7 @@
 #include "platform/backend/gl/EnvironmentLook.h"
 #include "platform/backend/gl/GlMeshCache.h"
 #include "platform/backend/gl/GlProgram.h"
+#include "platform/backend/gl/GlTextureCache.h"
 #include "platform/backend/gl/RenderEnvironment.h"
 #include "platform/backend/gl/RenderStats.h"
 #include "platform/math/Color.h"
@@ -50,6 +51,8 @@ private:
     };
     struct Item {
         const GlMesh* mesh;
+        GLuint texture;  // the material's picture; 0 for none
+        float tiling;
         Instance data;
         Vector3 boundsMin, boundsMax;
         int layer;
@@ -59,6 +62,8 @@ private:
     };
     struct Batch {
         const GlMesh* mesh;
+        GLuint texture;
+        float tiling;
         int variant;
         bool transparent;
         float distance;
@@ -80,7 +85,7 @@ private:
         int layer;
     };
 
-    enum Variant { kUnlit = 1, kSmooth = 2, kVariants = 4 };
+    enum Variant { kUnlit = 1, kSmooth = 2, kTextured = 4, kVariants = 8 };
 
     void Gather(RenderSystem& system, int frame);
     void DrawShadowMap(const Camera& camera, const Light& light, RenderStats& stats);
@@ -99,6 +104,7 @@ private:
     bool EnsureShadowTarget();
 
     GlMeshCache meshes_;
+    GlTextureCache textures_;
     std::unique_ptr<GlProgram> meshPrograms_[kVariants];
     GlProgram depthProgram_, particleAlpha_, particleAdditive_, lineProgram_, skyProgram_;
     GLuint instanceBuffer_ = 0;

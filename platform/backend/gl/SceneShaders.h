@@ -3,8 +3,9 @@
 namespace platform::shaders {
 
 // Meshes, instanced: attributes 0 position, 1 normal, 2-5 model matrix columns, 6 colour,
-// 7 emission (rgb) and glossiness (a). UNLIT skips lighting; SMOOTH uses the vertex normals
-// instead of the faceted low-poly look; DEPTH_ONLY is the shadow pass.
+// 7 emission (rgb) and glossiness (a), 8 texture coordinates. UNLIT skips lighting; SMOOTH uses
+// the vertex normals instead of the faceted low-poly look; TEXTURED multiplies the colour by the
+// material's picture, repeated uTiling times over the UVs; DEPTH_ONLY is the shadow pass.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,6 +15,7 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmission;
+layout(location = 8) in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -21,7 +23,9 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
 out vec4 vShadow;
+out vec2 vUv;
 void main() {
+    vUv = aUv;
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -40,6 +44,11 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
 in vec4 vShadow;
+in vec2 vUv;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+uniform float uTiling;
+#endif
 uniform int uLightCount;
 uniform vec3 uLightDirections[4];   // the way each light travels; the first casts the shadows
 uniform vec3 uLightColors[4];
@@ -69,6 +78,9 @@ float Lit() {
 void main() {
     vec3 toCamera = uCameraPosition - vWorld;
     vec3 color = vColor.rgb;
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv * uTiling).rgb;
+#endif
 #ifndef UNLIT
 #ifdef SMOOTH
     vec3 n = normalize(vNormal);

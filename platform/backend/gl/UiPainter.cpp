@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-constexpr float kModeGlyph = 0, kModeShape = 1, kModePie = 2;
+constexpr float kModeGlyph = 0, kModeShape = 1, kModePie = 2, kModeSprite = 3;
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -34,9 +34,16 @@ in vec4 vColor;
 in vec4 vShape;
 in vec4 vExtra;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprite;
 out vec4 fragColor;
 void main() {
     float alpha;
+    if (vExtra.y > 2.5) {
+        vec4 picture = texture(uSprite, vUv) * vColor;
+        if (picture.a <= 0.0) discard;
+        fragColor = picture;
+        return;
+    }
     if (vExtra.y < 0.5) {
         alpha = texture(uAtlas, vUv).r;
     } else {
@@ -126,6 +133,14 @@ void UiPainter::PieBox(const Rect& r, const Color& c, float cornerRadius, const 
     if (r.width <= 0 || r.height <= 0 || c.a <= 0 || pie.amount <= 0) return;
     if (pie.amount >= 1 && pie.sector >= 6.283f) return Box(r, c, cornerRadius);
     Quad(r, c, kModePie, cornerRadius, pie, Rect{});
+}
+
+void UiPainter::Sprite(const Rect& r, const Color& c, const std::shared_ptr<const Texture>& picture, const Rect& uv) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    GLuint id = pictures_.Get(picture, false);
+    if (!id) return;
+    if (runs_.empty() || runs_.back().picture != id) runs_.push_back({vertices_.size() / 4, id});
+    Quad(r, c, kModeSprite, 0, Pie{}, uv);
 }
 
 void UiPainter::Glyph(float x, float y, const GlFont::Glyph& g, float scale, const Color& c, bool italic) {
@@ -234,18 +249,28 @@ void UiPainter::Flush(const Matrix4x4& viewProjection, RenderStats& stats) {
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glUniform1i(program_.Uniform("uAtlas"), 1);
+    glUniform1i(program_.Uniform("uSprite"), 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_.texture());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    {
+    if (runs_.empty() || runs_.front().firstQuad > 0) runs_.insert(runs_.begin(), Run{0, 0});
+    glActiveTexture(GL_TEXTURE2);
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        size_t end = i + 1 < runs_.size() ? runs_[i + 1].firstQuad : quads;
+        if (end <= runs_[i].firstQuad) continue;
+        glBindTexture(GL_TEXTURE_2D, runs_[i].picture);
         DrawCall counted(stats);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - runs_[i].firstQuad) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(runs_[i].firstQuad * 6 * sizeof(GLuint)));
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     stats.uiQuads += static_cast<int>(quads);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     vertices_.clear();
+    runs_.clear();
+    pictures_.Collect();
 }
 
 }  // namespace platform

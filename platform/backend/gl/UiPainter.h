@@ -4,6 +4,7 @@
 
 #include "platform/backend/gl/GlFont.h"
 #include "platform/backend/gl/GlProgram.h"
+#include "platform/backend/gl/GlTextureCache.h"
 #include "platform/backend/gl/RenderStats.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -13,10 +14,10 @@
 
 namespace platform {
 
-// Batches flat 2D shapes and text into one draw: rectangles, rounded panels, circles, pie fills
-// and glyphs. Shapes are laid out in a plane (the screen's logical pixels, or a world canvas's
-// units) and placed by `place` (plane to world; identity for the screen) before the draw's
-// view-projection.
+// Batches flat 2D shapes, pictures and text into as few draws as the pictures allow (one per run
+// of quads that share a picture): rectangles, rounded panels, circles, pie fills, sprites and glyphs. Shapes are laid
+// out in a plane (the screen's logical pixels, or a world canvas's units) and placed by `place` (plane to world;
+// identity for the screen) before the draw's view-projection.
 class UiPainter {
 public:
     struct Pie {
@@ -38,6 +39,8 @@ public:
     void SetPlacement(const Matrix4x4& place) { place_ = place; }
     void Box(const Rect& r, const Color& c, float cornerRadius = 0);
     void PieBox(const Rect& r, const Color& c, float cornerRadius, const Pie& pie);
+    // A picture tinted by `c`; `uv` is the part of it shown (0..1, v from the top row down).
+    void Sprite(const Rect& r, const Color& c, const std::shared_ptr<const Texture>& picture, const Rect& uv);
     // Text inside `r`, wrapped at its width, placed by the anchor; `size` in plane units.
     void Label(const Rect& r, const std::vector<TextRun>& runs, float size, TextAnchor anchor, float lineSpacing,
                bool bold = false);
@@ -66,7 +69,14 @@ private:
     void Glyph(float x, float y, const GlFont::Glyph& g, float scale, const Color& c, bool italic);
     std::vector<Word> Split(const std::vector<TextRun>& runs, float size, bool bold) const;
 
+    struct Run {
+        size_t firstQuad;
+        GLuint picture;
+    };
+
     GlFont font_;
+    GlTextureCache pictures_;
+    std::vector<Run> runs_;  // where each picture's quads start; shapes and glyphs join any run
     GlProgram program_;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     size_t vertexCapacity_ = 0, indexQuads_ = 0;
