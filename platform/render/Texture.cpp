@@ -52,7 +52,7 @@ std::shared_ptr<Asset> Texture::Load(const AssetRequest& request) {
     if (!request.library) return nullptr;
     std::ifstream in(request.library->contentDir() + "/" + request.file, std::ios::binary);
     if (!in) {
-        request.error("", "no picture file \"" + request.file + "\"");
+        request.error("", "no such picture file");
         return nullptr;
     }
     std::ostringstream bytes;
@@ -60,7 +60,7 @@ std::shared_ptr<Asset> Texture::Load(const AssetRequest& request) {
     auto texture = std::make_shared<Texture>();
     std::string problem;
     if (!Decode(bytes.str(), *texture, problem)) {
-        request.error("", request.file + " is " + problem);
+        request.error("", "the picture is " + problem);
         return nullptr;
     }
     return texture;

@@ -20,6 +20,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Overlay.h"
@@ -351,6 +352,45 @@ TEST_F(VisualSmokeTest, FilledImagesShowTheirFillAmount) {
         for (int x = 60; x < 400; ++x)
             if ((p.At(x, y) >> 8) == 0xffffff) ++white;
     EXPECT_GT(white, 100) << "italic text";
+}
+
+// Four colours in the corners of a 2 x 2 picture, stored top row first.
+std::shared_ptr<Texture> Corners() {
+    return std::make_shared<Texture>(
+        2, 2, std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+}
+
+TEST_F(VisualSmokeTest, PngSpritesShowTheirPictureTintedAndFilledAndMaterialsTheirTexture) {
+    Camera* camera = MainCamera();
+    auto tiles = Mat("Unlit/Color", Color::white());
+    tiles->SetMainTexture(std::make_shared<Texture>(1, 1, std::vector<uint8_t>{40, 200, 120, 255}));
+    Shape("Ground", PrimitiveType::Plane, tiles, {0, 0, 0}, {5, 1, 5});
+    GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* icon = Widget("Icon", canvas, {100, 100, 400, 400})->gameObject()->AddComponent<Image>();
+    icon->sprite.texture = Corners();
+    icon->sprite.name = "corners";
+    auto* tinted = Widget("Tinted", canvas, {600, 100, 200, 200})->gameObject()->AddComponent<Image>();
+    tinted->sprite = icon->sprite;
+    tinted->color = Color{0.5f, 0.5f, 0.5f, 1};
+    auto* bar = Widget("Bar", canvas, {1000, 100, 400, 400})->gameObject()->AddComponent<Image>();
+    bar->sprite = icon->sprite;
+    bar->imageType = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->SetFillAmount(0.5f);
+
+    Pixels p = Render();
+
+    ExpectNear(At(p, {130, 470}), {255, 0, 0}, 3, "top left of the picture");
+    ExpectNear(At(p, {470, 470}), {0, 255, 0}, 3, "top right");
+    ExpectNear(At(p, {130, 130}), {0, 0, 255}, 3, "bottom left");
+    ExpectNear(At(p, {470, 130}), {255, 255, 255}, 3, "bottom right");
+    ExpectNear(At(p, {615, 115}), {0, 0, 128}, 3, "a tinted picture is multiplied by its colour");
+    ExpectNear(At(p, {1030, 470}), {255, 0, 0}, 3, "the filled half shows the picture's left half");
+    ExpectNear(At(p, {1030, 130}), {0, 0, 255}, 3, "and its lower left");
+    ExpectNear(At(p, {1370, 470}), {40, 200, 120}, 3, "past the fill: the ground behind, not the right half");
+    Vector3 ground = camera->WorldToScreenPoint({6, 0, -3});
+    ExpectNear(At(p, {ground.x, ground.y}), {40, 200, 120}, 3, "the ground in its texture's colour");
 }
 
 TEST_F(VisualSmokeTest, WorldSpaceHealthBarSitsOverItsUnit) {
