@@ -166,6 +166,16 @@ TEST_F(GamePictureTest, TheCardsPageShowsTheTabsTheSlotsAndACardsPanel) {
     ASSERT_NO_FATAL_FAILURE(Shoot("cards", 1.0f, cards));
     EXPECT_TRUE(Near(cards.At(400, 45), {0x6b, 0x8e, 0x23}, 6)) << "the selected UNITS tab: " << cards.At(400, 45);
     EXPECT_TRUE(Near(cards.At(370, 250), {0x55, 0x6b, 0x2f}, 6)) << "the rifleman in slot 0: " << cards.At(370, 250);
+    // The portrait is the rifleman as rendered, shaded, not a flat disc of one colour.
+    std::set<uint32_t> portrait;
+    for (int y = 170; y < 240; ++y)
+        for (int x = 380; x < 460; ++x) {
+            Rgb c = cards.At(x, y);
+            portrait.insert(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+        }
+    EXPECT_GT(portrait.size(), 100u) << "the rifleman's portrait in slot 0";
+    EXPECT_GT(cards.Count(980, 45, 1012, 75, [](const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 40; }), 100)
+        << "the green banknotes of the money beside the money count";
     Rgb lock = cards.At(900, 160);
     EXPECT_TRUE(lock.r < 30 && lock.g < 30 && lock.b < 30) << "the locked fourth slot: " << lock;
     Picture panel;
@@ -180,7 +190,9 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
     EXPECT_GT(battle.DistinctColours(), 200);
     EXPECT_TRUE(Grass(battle.At(80, 400))) << "field on the left: " << battle.At(80, 400);
     EXPECT_TRUE(Grass(battle.At(1220, 680))) << "field at the bottom-right: " << battle.At(1220, 680);
-    EXPECT_TRUE(Near(battle.At(152, 73), {0xff, 0xd7, 0x00}, 6)) << "the coin beside the coins: " << battle.At(152, 73);
+    // The coin picture: its gold face below the crown stamped in the middle.
+    EXPECT_TRUE(Near(battle.At(152, 86), {0xff, 0xc8, 0x28}, 6)) << "the coin beside the coins: " << battle.At(152, 86);
+    EXPECT_TRUE(Near(battle.At(152, 73), {0xc4, 0x84, 0x10}, 6)) << "the coin's crown: " << battle.At(152, 73);
     EXPECT_TRUE(Near(battle.At(1120, 430), {0x6b, 0x8e, 0x23}, 6)) << "the gun button: " << battle.At(1120, 430);
     for (int card = 0; card < 4; ++card) {
         int x = 392 + card * 133;
@@ -190,6 +202,17 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
         << "the heal left of the units: " << battle.At(219, 545);
     EXPECT_TRUE(Near(battle.At(1200, 160), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(1200, 160);
     EXPECT_GT(battle.Count(0, 0, 1040, 480, FriendlyBar), 40) << "health bars over the units that were hit";
+}
+
+TEST_F(GamePictureTest, TheVictoryPanelShowsStarShapes) {
+    Picture won;
+    ASSERT_NO_FATAL_FAILURE(Shoot("victory", 16.0f, won));
+    for (int star = 0; star < 3; ++star) {
+        int x = 559 + star * 80;
+        EXPECT_TRUE(Near(won.At(x, 347), {0xff, 0xc4, 0x1e}, 8)) << "star " << star << ": " << won.At(x, 347);
+        // Between its two lower points, inside where a disc would be, the panel shows.
+        EXPECT_TRUE(Near(won.At(x - 19, 362), {0x2e, 0x4d, 0x1f}, 8)) << "star " << star << ": " << won.At(x - 19, 362);
+    }
 }
 
 // Level 5 at 1280 x 720 without shadows (so that silhouettes are the models alone): a rifleman
