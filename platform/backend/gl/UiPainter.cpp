@@ -259,7 +259,8 @@ void UiPainter::Flush(const Matrix4x4& viewProjection, RenderStats& stats) {
     for (size_t i = 0; i < runs_.size(); ++i) {
         size_t end = i + 1 < runs_.size() ? runs_[i + 1].firstQuad : quads;
         if (end <= runs_[i].firstQuad) continue;
-        glBindTexture(GL_TEXTURE_2D, runs_[i].picture);
+        // A run without a picture still binds one: WebGL warns about a sampler with nothing bound.
+        glBindTexture(GL_TEXTURE_2D, runs_[i].picture ? runs_[i].picture : font_.texture());
         DrawCall counted(stats);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - runs_[i].firstQuad) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(runs_[i].firstQuad * 6 * sizeof(GLuint)));
