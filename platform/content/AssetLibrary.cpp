@@ -90,14 +90,14 @@ std::shared_ptr<Asset> AssetLibrary::Load(
     nlohmann::json data;
     if (k->second.extensions.empty())
         if (auto text = ReadTextFile(contentDir_ + "/" + request.file)) {
-        std::string problem;
-        if (!ParseJson(*text, data, problem)) {
-            report(request.file, "", problem);
-            cache_[key] = nullptr;
-            return nullptr;
+            std::string problem;
+            if (!ParseJson(*text, data, problem)) {
+                report(request.file, "", problem);
+                cache_[key] = nullptr;
+                return nullptr;
+            }
+            request.data = &data;
         }
-        request.data = &data;
-    }
     std::shared_ptr<Asset> asset = k->second.loader(request);
     if (!asset) {
         if (!failed) report(request.file, "", "no " + kind + " named \"" + name + "\"");

@@ -125,7 +125,8 @@ GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std
         }
     }
     for (auto it = node.begin(); it != node.end(); ++it)
-        if (const NodeFieldHandler* field = FindNodeField(it.key())) (*field)(*go, it.value(), *this, Join(path, it.key()));
+        if (const NodeFieldHandler* field = FindNodeField(it.key()))
+            (*field)(*go, it.value(), *this, Join(path, it.key()));
     if (node.contains("set")) {
         if (!node.contains("prefab"))
             Error(Join(path, "set"), "\"set\" applies to prefab instances only");
@@ -477,8 +478,8 @@ void ContentDatabase::CheckAll() {
         if (!fs::is_directory(base, ec)) return;
         std::vector<std::string> names;
         for (auto& e : fs::recursive_directory_iterator(base, ec))
-            if (e.is_regular_file() && std::find(extensions.begin(), extensions.end(),
-                                                 e.path().extension().string()) != extensions.end())
+            if (e.is_regular_file() &&
+                std::find(extensions.begin(), extensions.end(), e.path().extension().string()) != extensions.end())
                 names.push_back(fs::relative(e.path(), base, ec).replace_extension().generic_string());
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -486,11 +487,14 @@ void ContentDatabase::CheckAll() {
     };
     each("prefabs", [&](const std::string& n) { Prefab(n); });
     for (const auto& [kind, folder] : AssetLibrary::KindFolders())
-        each(folder, [&, k = kind](const std::string& n) {
+        each(
+            folder,
+            [&, k = kind](const std::string& n) {
                 assets_.Load(k, n, [&](const std::string& f, const std::string& p, const std::string& m) {
                     errors_.push_back({f, p, m});
                 });
-            }, AssetLibrary::KindExtensions(kind));
+            },
+            AssetLibrary::KindExtensions(kind));
 }
 
 }  // namespace platform

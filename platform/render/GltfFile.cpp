@@ -7,11 +7,11 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_NO_FS
 // Its writer uses file streams without including them itself when the file system is left out.
-#include <fstream>
 #include <tiny_gltf.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -39,11 +39,13 @@ bool ReadFloats(const tinygltf::Model& m, int index, int width, std::vector<floa
     bool ok = a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT ||
               (a.normalized && (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
                                 a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT));
-    if (!ok || size <= 0) return error = "accessor " + std::to_string(index) + " has an unsupported component type", false;
+    if (!ok || size <= 0)
+        return error = "accessor " + std::to_string(index) + " has an unsupported component type", false;
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
         return error = "accessor " + std::to_string(index) + " has no buffer view", false;
     const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) return error = "buffer view out of range", false;
+    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size()))
+        return error = "buffer view out of range", false;
     const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
     size_t element = static_cast<size_t>(size) * static_cast<size_t>(have);
     size_t stride = v.byteStride ? v.byteStride : element;
@@ -81,7 +83,8 @@ bool ReadIndices(const tinygltf::Model& m, int index, std::vector<uint32_t>& out
         a.bufferView >= static_cast<int>(m.bufferViews.size()))
         return error = "index accessor " + std::to_string(index) + " is not a list of whole numbers", false;
     const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) return error = "buffer view out of range", false;
+    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size()))
+        return error = "buffer view out of range", false;
     const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
     size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size);
     size_t start = v.byteOffset + a.byteOffset;
@@ -189,10 +192,10 @@ std::shared_ptr<Model> Model::Parse(const std::string& bytes, bool binary, const
     loader.SetImageLoader(IgnoreImage, nullptr);
     tinygltf::Model m;
     std::string err, warn;
-    bool ok = binary ? loader.LoadBinaryFromMemory(&m, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                   static_cast<unsigned int>(bytes.size()))
-                     : loader.LoadASCIIFromString(&m, &err, &warn, bytes.data(),
-                                                  static_cast<unsigned int>(bytes.size()), "");
+    bool ok =
+        binary ? loader.LoadBinaryFromMemory(&m, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             static_cast<unsigned int>(bytes.size()))
+               : loader.LoadASCIIFromString(&m, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()), "");
     if (!ok) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
         error = "not a readable glTF 2.0 file" + (err.empty() ? std::string() : ": " + err);
@@ -206,7 +209,8 @@ std::shared_ptr<Model> Model::Parse(const std::string& bytes, bool binary, const
     for (size_t i = 0; i < m.nodes.size(); ++i) {
         const tinygltf::Node& n = m.nodes[i];
         ModelNode& out = model->nodes[i];
-        if (n.name.empty()) return error = "node " + std::to_string(i) + " has no name; objects are found by name", nullptr;
+        if (n.name.empty())
+            return error = "node " + std::to_string(i) + " has no name; objects are found by name", nullptr;
         out.name = n.name;
         if (out.name.find('/') != std::string::npos)
             return error = "node \"" + n.name + "\" has a \"/\" in its name, which separates object paths", nullptr;
@@ -221,7 +225,8 @@ std::shared_ptr<Model> Model::Parse(const std::string& bytes, bool binary, const
             out.rotation = {static_cast<float>(n.rotation[0]), -static_cast<float>(n.rotation[1]),
                             -static_cast<float>(n.rotation[2]), static_cast<float>(n.rotation[3])};
         if (n.scale.size() == 3)
-            out.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
+            out.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                         static_cast<float>(n.scale[2])};
         for (int c : n.children) {
             if (c < 0 || c >= static_cast<int>(m.nodes.size()) || parents[static_cast<size_t>(c)] != -1 ||
                 c == static_cast<int>(i))

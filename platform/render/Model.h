@@ -48,9 +48,9 @@ public:
     static std::shared_ptr<Asset> Load(const AssetRequest& request);
 
     // An object's "model" field: the model's top nodes become the object's children, matched by
-    // name (a top node named as the object is the object itself). An existing child keeps its pose, components and materials and gets the node's mesh;
-    // a node without a matching child becomes a new child with the node's pose, drawn with the
-    // node's material slot.
+    // name (a top node named as the object is the object itself). An existing child keeps its pose, components and
+    // materials and gets the node's mesh; a node without a matching child becomes a new child with the node's pose,
+    // drawn with the node's material slot.
     static void ApplyField(GameObject& go, const nlohmann::json& value, LoadContext& context,
                            const std::string& jsonPath);
 };

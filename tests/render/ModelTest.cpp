@@ -26,7 +26,8 @@ std::string TinyGltf(const std::string& bodyName = "Body") {
   "scene": 0,
   "scenes": [{"nodes": [0]}],
   "nodes": [
-    {"name": ")" + bodyName + R"(", "translation": [1, 2, 3], "rotation": [0, 0.70710678, 0, 0.70710678],
+    {"name": ")" +
+           bodyName + R"(", "translation": [1, 2, 3], "rotation": [0, 0.70710678, 0, 0.70710678],
      "mesh": 0, "children": [1]},
     {"name": "Hat", "scale": [2, 2, 2], "children": [2]},
     {"name": "Brim", "translation": [0, 0.5, 0], "mesh": 0}
@@ -67,8 +68,8 @@ protected:
 TEST_F(ModelTest, LoadsTheHierarchyAndColoursIntoTheLeftHandedSpace) {
     AssetLibrary library(content.dir());
     std::vector<std::string> errors;
-    auto model = std::dynamic_pointer_cast<Model>(library.Load(
-        "model", "tiny", [&](const std::string& f, const std::string& p, const std::string& m) {
+    auto model = std::dynamic_pointer_cast<Model>(
+        library.Load("model", "tiny", [&](const std::string& f, const std::string& p, const std::string& m) {
             errors.push_back(f + ":" + p + ": " + m);
         }));
     ASSERT_NE(nullptr, model) << (errors.empty() ? "" : errors[0]);
