@@ -7,11 +7,13 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_NO_FS
 // Its writer uses file streams without including them itself when the file system is left out.
+#include <fstream>
+// clang-format off
 #include <tiny_gltf.h>
+// clang-format on
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 
