@@ -7,8 +7,8 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_NO_FS
 // Its writer uses file streams without including them itself when the file system is left out.
-#include <fstream>
 // clang-format off
+#include <fstream>
 #include <tiny_gltf.h>
 // clang-format on
 
