@@ -1,7 +1,6 @@
 #include "platform/content/AssetLibrary.h"
 
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "platform/content/ContentPath.h"
 
@@ -11,7 +10,7 @@ namespace {
 struct KindInfo {
     std::string folder;
     AssetLibrary::Loader loader;
-    std::string extension;
+    std::vector<std::string> extensions;  // empty: JSON files
 };
 
 std::map<std::string, KindInfo, std::less<>>& Kinds() {
@@ -23,9 +22,19 @@ AssetLibrary* gActiveLibrary = nullptr;
 
 }  // namespace
 
-void AssetLibrary::RegisterKind(const std::string& kind, const std::string& folder, Loader loader,
-                                const std::string& extension) {
-    Kinds()[kind] = {folder, std::move(loader), extension};
+void AssetLibrary::RegisterKind(const std::string& kind, const std::string& folder, Loader loader) {
+    Kinds()[kind] = {folder, std::move(loader), {}};
+}
+
+void AssetLibrary::RegisterFileKind(const std::string& kind, const std::string& folder,
+                                    std::vector<std::string> extensions, Loader loader) {
+    Kinds()[kind] = {folder, std::move(loader), std::move(extensions)};
+}
+
+std::vector<std::string> AssetLibrary::KindExtensions(std::string_view kind) {
+    auto k = Kinds().find(kind);
+    if (k == Kinds().end() || k->second.extensions.empty()) return {".json"};
+    return k->second.extensions;
 }
 
 bool AssetLibrary::HasKind(std::string_view kind) { return Kinds().count(kind) > 0; }
@@ -34,11 +43,6 @@ std::vector<std::pair<std::string, std::string>> AssetLibrary::KindFolders() {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& [kind, info] : Kinds()) out.emplace_back(kind, info.folder);
     return out;
-}
-
-std::string AssetLibrary::KindExtension(std::string_view kind) {
-    auto k = Kinds().find(kind);
-    return k == Kinds().end() ? ".json" : k->second.extension;
 }
 
 AssetLibrary::AssetLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
@@ -68,25 +72,32 @@ std::shared_ptr<Asset> AssetLibrary::Load(
     AssetRequest request;
     request.kind = kind;
     request.name = name;
-    request.file = k->second.folder + "/" + name + k->second.extension;
+    request.file = k->second.folder + "/" + name + ".json";
     request.library = this;
+    std::optional<std::string> bytes;
+    for (const std::string& ext : k->second.extensions) {
+        request.file = k->second.folder + "/" + name + ext;
+        bytes = ReadTextFile(contentDir_ + "/" + request.file);
+        if (bytes) break;
+    }
+    if (!k->second.extensions.empty() && !bytes) request.file = k->second.folder + "/" + name + k->second.extensions[0];
+    if (!k->second.extensions.empty()) request.bytes = bytes ? &*bytes : nullptr;
     bool failed = false;
     request.error = [&](const std::string& path, const std::string& message) {
         failed = true;
         report(request.file, path, message);
     };
     nlohmann::json data;
-    std::optional<std::string> text;
-    if (k->second.extension == ".json") text = ReadTextFile(contentDir_ + "/" + request.file);
-    if (text) {
-        std::string problem;
-        if (!ParseJson(*text, data, problem)) {
-            report(request.file, "", problem);
-            cache_[key] = nullptr;
-            return nullptr;
+    if (k->second.extensions.empty())
+        if (auto text = ReadTextFile(contentDir_ + "/" + request.file)) {
+            std::string problem;
+            if (!ParseJson(*text, data, problem)) {
+                report(request.file, "", problem);
+                cache_[key] = nullptr;
+                return nullptr;
+            }
+            request.data = &data;
         }
-        request.data = &data;
-    }
     std::shared_ptr<Asset> asset = k->second.loader(request);
     if (!asset) {
         if (!failed) report(request.file, "", "no " + kind + " named \"" + name + "\"");

@@ -1,8 +1,6 @@
 #include "platform/render/Texture.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/content/AssetLibrary.h"
 
@@ -49,17 +47,13 @@ bool Texture::Decode(const std::string& bytes, Texture& out, std::string& error)
 }
 
 std::shared_ptr<Asset> Texture::Load(const AssetRequest& request) {
-    if (!request.library) return nullptr;
-    std::ifstream in(request.library->contentDir() + "/" + request.file, std::ios::binary);
-    if (!in) {
+    if (!request.bytes) {
         request.error("", "no such picture file");
         return nullptr;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     auto texture = std::make_shared<Texture>();
     std::string problem;
-    if (!Decode(bytes.str(), *texture, problem)) {
+    if (!Decode(*request.bytes, *texture, problem)) {
         request.error("", "the picture is " + problem);
         return nullptr;
     }

@@ -5,6 +5,9 @@
 #include "platform/render/Mesh.h"
 
 namespace platform {
+namespace {
+constexpr int kFloats = 12;  // position, normal, colour, uv
+}  // namespace
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [mesh, g] : meshes_) Free(g);
@@ -48,14 +51,16 @@ void GlMeshCache::Upload(GlMesh& g, const Mesh& m) {
     }
     const auto& v = m.vertices();
     const auto& n = m.normals();
+    const auto& c = m.colors();
     const auto& uv = m.uv();
-    constexpr int kFloats = 8;
     std::vector<float> data;
     data.reserve(v.size() * kFloats);
     for (size_t i = 0; i < v.size(); ++i) {
         Vector3 normal = i < n.size() ? n[i] : Vector3{0, 1, 0};
+        Color color = i < c.size() ? c[i] : Color::white();
         Vector2 t = i < uv.size() ? uv[i] : Vector2{0, 0};
-        data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
+        data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, color.r, color.g, color.b,
+                                 color.a, t.x, t.y});
     }
     std::vector<GLuint> indices(m.triangles().begin(), m.triangles().end());
     glBindVertexArray(g.vao);
@@ -64,13 +69,15 @@ void GlMeshCache::Upload(GlMesh& g, const Mesh& m) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                  GL_STATIC_DRAW);
-    constexpr GLsizei kStride = kFloats * sizeof(float);
+    constexpr GLsizei stride = kFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(kUvAttribute);
-    glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
 }

@@ -10,12 +10,12 @@ namespace platform {
 
 class Mesh;
 
-// The UV attribute's location, after the instanced ones (2-7).
-inline constexpr GLuint kUvAttribute = 8;
+// The UV attribute's location, after the instanced ones (2-7) and the vertex colour (8).
+inline constexpr GLuint kUvAttribute = 9;
 
 // A mesh's vertex and index buffers on the GPU, in a vertex array whose attributes 0 (position),
-// 1 (normal) and kUvAttribute (texture coordinates) are bound; instanced draws add their own
-// attributes to it.
+// 1 (normal), 8 (vertex colour, white for meshes without) and kUvAttribute (texture coordinates)
+// are bound; instanced draws add their own attributes to it.
 struct GlMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;

@@ -85,8 +85,9 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
     for (int v = 0; v < kVariants; ++v) {
-        std::string defines = std::string(v & kUnlit ? "#define UNLIT\n" : "") +
-                              (v & kSmooth ? "#define SMOOTH\n" : "") + (v & kTextured ? "#define TEXTURED\n" : "");
+        std::string defines =
+            std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "") +
+            (v & kVertexColors ? "#define VERTEX_COLORS\n" : "") + (v & kTextured ? "#define TEXTURED\n" : "");
         meshPrograms_[v] = std::make_unique<GlProgram>();
         if (!meshPrograms_[v]->Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, error)) return false;
     }
@@ -180,8 +181,9 @@ void SceneRenderer::Gather(RenderSystem& system, int frame) {
         item.layer = r->gameObject()->layer();
         item.texture = textures_.Get(material.mainTexture(), true);
         item.tiling = material.HasProperty("_Tiling") ? material.GetFloat("_Tiling") : 1.0f;
-        item.variant = (IsUnlitShader(material.shaderName()) ? kUnlit : 0) |
-                       (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0) | (item.texture ? kTextured : 0);
+        item.variant =
+            (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0) |
+            (material.IsKeywordEnabled("_VERTEX_COLORS") ? kVertexColors : 0) | (item.texture ? kTextured : 0);
         item.transparent = color.a < 0.999f || material.IsKeywordEnabled("_ALPHABLEND_ON");
         item.castShadows = r->castShadows && !item.transparent;
         items_.push_back(item);
@@ -470,7 +472,7 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjec
                 }
             }
         } else {
-            uint64_t key = reinterpret_cast<uintptr_t>(item.mesh) * 16 + static_cast<uint64_t>(item.variant) * 2 +
+            uint64_t key = reinterpret_cast<uintptr_t>(item.mesh) * 32 + static_cast<uint64_t>(item.variant) * 2 +
                            item.transparent;
             auto [it, fresh] = batchIndex_.try_emplace(key, used);
             index = it->second;

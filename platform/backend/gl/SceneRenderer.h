@@ -85,7 +85,7 @@ private:
         int layer;
     };
 
-    enum Variant { kUnlit = 1, kSmooth = 2, kTextured = 4, kVariants = 8 };
+    enum Variant { kUnlit = 1, kSmooth = 2, kVertexColors = 4, kTextured = 8, kVariants = 16 };
 
     void Gather(RenderSystem& system, int frame);
     void DrawShadowMap(const Camera& camera, const Light& light, RenderStats& stats);
