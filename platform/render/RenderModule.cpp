@@ -2,11 +2,11 @@
 
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/Reflection.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"

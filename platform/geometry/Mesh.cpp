@@ -1,10 +1,10 @@
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/render/AssetRequestContext.h"
+#include "platform/content/AssetRequestContext.h"
 
 namespace platform {
 
