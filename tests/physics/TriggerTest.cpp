@@ -345,6 +345,23 @@ TEST_F(DueTest, StayEveryStepAndEnterAgainAfterASwitchOffAndOn) {
     EXPECT_EQ(Sorted(log->Take()), (Events{"enter Still", "stay Creeping"}));
 }
 
+// A collider that goes leaves no entry behind in the grid, where a later collider in its place would
+// be found in cells it never entered.
+TEST_F(DueTest, CollidersThatGoLeaveNothingInTheGrid) {
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 20; ++i)  // each box inside one cell
+        boxes.push_back(SpawnBox("B" + std::to_string(i), {2.0f + 4.0f * static_cast<float>(i), 0, 2}));
+    Tick();
+    EXPECT_EQ(world().gridEntryCount(), 20u);
+    for (int i = 0; i < 20; i += 2) scene.Destroy(boxes[static_cast<size_t>(i)]->gameObject());
+    for (int i = 1; i < 20; i += 4) boxes[static_cast<size_t>(i)]->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(world().gridEntryCount(), 5u);
+    for (int i = 0; i < 15; ++i) SpawnBox("C" + std::to_string(i), {2.0f + 4.0f * static_cast<float>(i), 0, 42});
+    Tick();
+    EXPECT_EQ(world().gridEntryCount(), 20u);
+}
+
 // Hears enters and exits but not stays, so that a pair is looked at only when its margin is used up.
 class CrossingLog : public Component {
 public:
