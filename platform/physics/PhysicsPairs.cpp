@@ -161,85 +161,18 @@ void PhysicsWorld::ActivatePairsOf(int slot) {
 }
 
 // The collider has moved past the due mark of at least one of its pairs: those are looked at
-// this step. Only the soon list is read until the collider passes its horizon.
+// this step, and the nearest mark of the rest is kept.
 void PhysicsWorld::ScanDue(int slot) {
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     p.dueScan = false;
-    if (p.travel >= p.horizon) {
-        ScanAllDue(slot);
-        return;
-    }
-    SoonList& s = soon_[static_cast<size_t>(slot)];
-    uint32_t self = static_cast<uint32_t>(slot);
-    double next = p.horizon;
-    uint32_t kept = 0;
-    for (uint32_t k = 0; k < s.count; ++k) {
-        uint32_t index = s.pairs[k];
-        // An entry may name a place since taken by another pair, or by none.
-        if (index >= pairs_.size()) continue;
-        Pair& e = pairs_[index];
-        if (e.a != self && e.b != self) continue;
-        PairLink& l = e.a == self ? LinkA(e) : LinkB(e);
-        if (l.due <= p.travel) {
-            Activate(index);
-            l.soon = 0;
-        } else if (l.due < p.horizon) {
-            l.soon = 1;
-            s.pairs[kept++] = index;
-            next = Earlier(next, l.due);
-        } else {
-            l.soon = 0;
-        }
-    }
-    s.count = kept;
-    p.nextDue = next;
-}
-
-// Every link at once: the due ones are looked at, the nearest few marks beyond go on the soon list,
-// and the next of the rest becomes the horizon.
-void PhysicsWorld::ScanAllDue(int slot) {
-    ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
-    double nearest[kSoonPick];  // a max-heap of the nearest marks ahead
-    uint32_t n = 0;
-    ForLinks(slot, [&](PairLink& l) {
-        l.soon = 0;
-        if (l.due <= p.travel) {
+    double next = INFINITY;
+    ForLinks(slot, [&](const PairLink& l) {
+        if (l.due <= p.travel)
             Activate(l.pair);
-        } else if (n < kSoonPick) {
-            nearest[n++] = l.due;
-            std::push_heap(nearest, nearest + n);
-        } else if (l.due < nearest[0]) {
-            std::pop_heap(nearest, nearest + n);
-            nearest[n - 1] = l.due;
-            std::push_heap(nearest, nearest + n);
-        }
-    });
-    p.horizon = n < kSoonPick ? INFINITY : nearest[0];
-    SoonList& s = soon_[static_cast<size_t>(slot)];
-    s.count = 0;
-    double next = p.horizon;
-    ForLinks(slot, [&](PairLink& l) {
-        if (l.due > p.travel && l.due < p.horizon) {
-            l.soon = 1;
-            s.pairs[s.count++] = l.pair;
+        else
             next = Earlier(next, l.due);
-        }
     });
     p.nextDue = next;
-}
-
-// Keeps the promise of the soon list for a link whose mark may have come before the horizon.
-void PhysicsWorld::ListSoon(uint32_t slot, uint32_t pair, PairLink& link) {
-    ColliderProxy& p = colliders_[slot];
-    if (link.soon || !(link.due < p.horizon)) return;
-    SoonList& s = soon_[slot];
-    if (s.count == kSoon) {  // full: the horizon comes closer instead
-        p.horizon = link.due;
-        p.nextDue = Earlier(p.nextDue, link.due);
-        return;
-    }
-    s.pairs[s.count++] = pair;
-    link.soon = 1;
 }
 
 // Stay reports come every step for every overlap whose collider listens for them.
@@ -346,15 +279,8 @@ void PhysicsWorld::RemovePair(size_t index) {
     if (index != last) {
         e = pairs_.back();
         pairIndex_.Set(PairIndex::Key(e.a, e.b), static_cast<int>(index));
-        uint32_t place = static_cast<uint32_t>(index);
-        for (PairLink* l : {&LinkA(e), &LinkB(e)}) {
-            l->pair = place;
-            // Listed under its old place: listed again under the new one.
-            if (l->soon) {
-                l->soon = 0;
-                ListSoon(l == &LinkA(e) ? e.a : e.b, place, *l);
-            }
-        }
+        LinkA(e).pair = static_cast<uint32_t>(index);
+        LinkB(e).pair = static_cast<uint32_t>(index);
         // The pair that takes the place is looked at in this pass if it was due.
         if (IsActive(last)) Activate(index);
     }
@@ -395,8 +321,6 @@ bool PhysicsWorld::UpdatePair(size_t i) {
     SetTouching(e, touching);
     A.nextDue = Earlier(A.nextDue, LinkA(e).due);
     B.nextDue = Earlier(B.nextDue, LinkB(e).due);
-    ListSoon(e.a, static_cast<uint32_t>(i), LinkA(e));
-    ListSoon(e.b, static_cast<uint32_t>(i), LinkB(e));
     return false;
 }
 

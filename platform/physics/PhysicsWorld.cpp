@@ -173,7 +173,6 @@ int PhysicsWorld::AllocateCollider() {
     }
     colliders_.emplace_back();
     pairsOf_.emplace_back();
-    soon_.emplace_back();
     // The per-step lists of colliders hold each collider about once: room for all of them.
     if (dueScan_.capacity() < colliders_.size()) {
         size_t room = 2 * colliders_.size();
@@ -238,7 +237,6 @@ void PhysicsWorld::DropCollider(int slot) {
     }
     uint32_t epoch = p.epoch + 1;
     p = ColliderProxy{};
-    soon_[static_cast<size_t>(slot)].count = 0;
     p.epoch = epoch;
     freeColliders_.push_back(slot);
     --liveColliders_;

@@ -95,12 +95,9 @@ private:
         uint64_t queriedStep = 0;
         double travel = 0;          // how far it has moved in all, for the pairs' margins
         double nextDue = INFINITY;  // the travel at which one of its pairs is due a test
-        // Every pair due before this travel is in the collider's soon list; the rest wait for a
-        // scan of all its links when the travel gets here.
-        double horizon = -INFINITY;
-        int touching = 0;         // pairs it overlaps
-        int toucherSlot = -1;     // place in touchers_ while `touching` > 0
-        uint64_t listenStep = 0;  // the step that last checked `listen`
+        int touching = 0;           // pairs it overlaps
+        int toucherSlot = -1;       // place in touchers_ while `touching` > 0
+        uint64_t listenStep = 0;    // the step that last checked `listen`
         physics_detail::Aabb bounds;
         physics_detail::WorldShape shape;
         // The shape's points relative to the transform, so a move that only translates is cheap.
@@ -160,15 +157,7 @@ private:
     // reads one short array.
     struct PairLink {
         uint32_t pair = 0;
-        uint32_t soon = 0;  // listed in the collider's soon list
         double due = 0;
-    };
-    // The pairs a collider will reach first, so that a crowd of pairs far from due costs nothing
-    // while it walks: its links are scanned only once it has passed the nearest few marks.
-    static constexpr uint32_t kSoon = 64, kSoonPick = 32;
-    struct SoonList {
-        uint32_t count = 0;
-        uint32_t pairs[kSoon];
     };
     struct Report {
         uint32_t receiver = 0, receiverEpoch = 0;
@@ -278,8 +267,6 @@ private:
     }
     void ActivatePairsOf(int slot);
     void ScanDue(int slot);
-    void ScanAllDue(int slot);
-    void ListSoon(uint32_t slot, uint32_t pair, PairLink& link);
     void ActivateStays();
     void SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double room);
     void SetTouching(Pair& e, bool touching);
@@ -316,7 +303,6 @@ private:
         uint32_t head = kNoChunk, tail = kNoChunk, count = 0;
     };
     std::vector<LinkList> pairsOf_;  // by collider slot: its pairs
-    std::vector<SoonList> soon_;     // by collider slot
     std::vector<PairLink> links_;
     std::vector<uint32_t> chunkNext_, chunkPrev_, freeChunks_;
     std::vector<uint64_t> active_;   // by pair: looked at in this step's pass
