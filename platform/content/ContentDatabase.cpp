@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentPath.h"
+#include "platform/content/NodeField.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/Reflection.h"
 #include "platform/content/SceneSection.h"
@@ -123,6 +124,9 @@ GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std
                 BuildNode(children[i], go->transform(), Index(Join(path, "children"), i));
         }
     }
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (const NodeFieldHandler* field = FindNodeField(it.key()))
+            (*field)(*go, it.value(), *this, Join(path, it.key()));
     if (node.contains("set")) {
         if (!node.contains("prefab"))
             Error(Join(path, "set"), "\"set\" applies to prefab instances only");
@@ -139,7 +143,9 @@ void NodeLoader::ApplyNodeFields(GameObject& go, const json& node, const std::st
         const std::string& key = it.key();
         const json& v = it.value();
         std::string p = Join(path, key);
-        if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+        if (FindNodeField(key)) {
+            continue;
+        } else if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
             Error(p, "unknown object field \"" + key + "\"");
         } else if (key == "name") {
             if (v.is_string())
@@ -502,23 +508,29 @@ void ContentDatabase::CheckAll() {
         BuildScene(path, check);
     }
     std::error_code ec;
-    auto each = [&](const std::string& folder, const std::function<void(const std::string&)>& f) {
+    auto each = [&](const std::string& folder, const std::function<void(const std::string&)>& f,
+                    const std::vector<std::string>& extensions = {".json"}) {
         fs::path base = fs::path(dir_) / folder;
         if (!fs::is_directory(base, ec)) return;
         std::vector<std::string> names;
         for (auto& e : fs::recursive_directory_iterator(base, ec))
-            if (e.is_regular_file() && e.path().extension() == ".json")
+            if (e.is_regular_file() &&
+                std::find(extensions.begin(), extensions.end(), e.path().extension().string()) != extensions.end())
                 names.push_back(fs::relative(e.path(), base, ec).replace_extension().generic_string());
         std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
         for (const auto& n : names) f(n);
     };
     each("prefabs", [&](const std::string& n) { Prefab(n); });
     for (const auto& [kind, folder] : AssetLibrary::KindFolders())
-        each(folder, [&, k = kind](const std::string& n) {
-            assets_.Load(k, n, [&](const std::string& f, const std::string& p, const std::string& m) {
-                errors_.push_back({f, p, m});
-            });
-        });
+        each(
+            folder,
+            [&, k = kind](const std::string& n) {
+                assets_.Load(k, n, [&](const std::string& f, const std::string& p, const std::string& m) {
+                    errors_.push_back({f, p, m});
+                });
+            },
+            AssetLibrary::KindExtensions(kind));
 }
 
 }  // namespace platform

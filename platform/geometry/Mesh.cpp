@@ -20,6 +20,10 @@ void Mesh::SetUV(std::vector<Vector2> uv) {
     uv_ = std::move(uv);
     ++revision_;
 }
+void Mesh::SetColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    ++revision_;
+}
 void Mesh::SetTriangles(std::vector<int> t) {
     triangles_ = std::move(t);
     ++revision_;
@@ -29,6 +33,7 @@ void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
     uv_.clear();
+    colors_.clear();
     triangles_.clear();
     ++revision_;
 }
@@ -58,6 +63,8 @@ std::string Mesh::Problem() const {
                    std::to_string(vertexCount()) + " vertices";
     if (!uv_.empty() && uv_.size() != vertices_.size())
         return std::to_string(uv_.size()) + " UVs for " + std::to_string(vertices_.size()) + " vertices";
+    if (!colors_.empty() && colors_.size() != vertices_.size())
+        return std::to_string(colors_.size()) + " colours for " + std::to_string(vertices_.size()) + " vertices";
     if (!normals_.empty() && normals_.size() != vertices_.size())
         return std::to_string(normals_.size()) + " normals for " + std::to_string(vertices_.size()) + " vertices";
     return {};
