@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/CountingPrefsStore.h"

@@ -4,8 +4,8 @@
 
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/runtime/Debug.h"
 #include "platform/scene/GameObject.h"

@@ -3,20 +3,19 @@
 #include <memory>
 #include <vector>
 
+#include "platform/geometry/Mesh.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Mesh.h"
 
 namespace platform {
 
 // A static triangle mesh (terrain, road tubes). Bodies that move with it are kinematic; a dynamic
-// body ignores its mesh colliders. The triangles are those of `sharedMesh` when it is set (only its
-// inline accessors are used, so physics needs the render module's header but not its library),
-// otherwise the collider's own lists from content or SetMesh.
+// body ignores its mesh colliders. The triangles are those of `sharedMesh` when it is set, the same
+// mesh the renderer draws, otherwise the collider's own lists from content or SetMesh.
 class MeshCollider : public Collider {
 public:
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<Vector3> vertices;
-    std::vector<int> triangles;   // three vertex indices per triangle
+    std::vector<int> triangles;  // three vertex indices per triangle
 
     const std::vector<Vector3>& meshVertices() const { return sharedMesh ? sharedMesh->vertices() : vertices; }
     const std::vector<int>& meshTriangles() const { return sharedMesh ? sharedMesh->triangles() : triangles; }
@@ -35,7 +34,7 @@ public:
 private:
     friend class PhysicsWorld;
     uint32_t meshVersion_ = 1;
-    int meshHandle_ = -1;   // the world's built mesh, or -1
+    int meshHandle_ = -1;  // the world's built mesh, or -1
     physics_detail::Aabb localBounds_;
 };
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/math/Ray.h"
 #include "platform/math/Vector3.h"
-#include "platform/physics/Ray.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace platform {

@@ -218,9 +218,9 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 void PhysicsWorld::DropCollider(int slot) {
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     if (!p.collider) return;
-    p.collider->slot_ = -1;
     if (auto* mesh = dynamic_cast<MeshCollider*>(p.collider)) mesh->meshHandle_ = -1;
     Unfile(p);
+    p.collider->slot_ = -1;
     Unwatch(p);
     if (p.object >= 0) backend_->DestroyObject(p.object);
     if (p.mesh >= 0) backend_->DestroyMesh(p.mesh);

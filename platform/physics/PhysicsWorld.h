@@ -42,6 +42,12 @@ public:
     void SyncTransforms() { SyncColliders(true); }
     // How many colliders have been brought in line with a changed transform, for the tests.
     uint64_t poseSyncCount() const { return poseSyncs_; }
+    // How many grid entries the colliders are filed under, for the tests.
+    size_t gridEntryCount() const {
+        size_t n = 0;
+        for (const physics_detail::SpatialGrid& g : grids_) n += g.EntryCount();
+        return n;
+    }
 
     // Called by the components as they are enabled and disabled.
     void AddCollider(Collider& c);

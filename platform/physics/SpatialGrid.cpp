@@ -85,6 +85,12 @@ void SpatialGrid::RemoveFrom(int x, int z, uint32_t item) {
         }
 }
 
+size_t SpatialGrid::EntryCount() const {
+    size_t n = large_.size();
+    for (const Cell& c : cells_) n += c.entries.size();
+    return n;
+}
+
 void SpatialGrid::Insert(uint32_t item, const CellRange& r) {
     if (item >= stamps_.size()) stamps_.resize(item + 1, 0);
     ++count_;

@@ -33,6 +33,8 @@ public:
     void Remove(uint32_t item, const CellRange& r);
     void Move(uint32_t item, const CellRange& from, const CellRange& to);
     bool empty() const { return count_ == 0; }
+    // Entries over all cells, each item counted once per cell it is filed under; for the tests.
+    size_t EntryCount() const;
 
     // Calls f(item) once for every item filed under the range (and every large item).
     template <class F>

@@ -4,16 +4,17 @@
 #include "platform/content/Reflection.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "platform/physics/Ray.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
-template <> struct EnumNames<CameraClearFlags> {
+template <>
+struct EnumNames<CameraClearFlags> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"Skybox", 0}, {"SolidColor", 1}, {"Depth", 2}, {"Nothing", 3}};
     }
@@ -23,14 +24,14 @@ template <> struct EnumNames<CameraClearFlags> {
 // bottom-left; the z of a screen point is the distance in front of the camera in world units.
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;   // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f;   // half the view's height in world units
-    Rect rect{0, 0, 1, 1};           // viewport, as fractions of the screen
-    int cullingMask = -1;            // layers drawn: bit n for layer n
-    float depth = 0.0f;              // higher draws later, on top
+    float orthographicSize = 5.0f;  // half the view's height in world units
+    Rect rect{0, 0, 1, 1};          // viewport, as fractions of the screen
+    int cullingMask = -1;           // layers drawn: bit n for layer n
+    float depth = 0.0f;             // higher draws later, on top
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 

@@ -17,7 +17,7 @@
 #include <map>
 #include <set>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Model.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/AssetRequestContext.h"
+#include "platform/content/AssetRequestContext.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 

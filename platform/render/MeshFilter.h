@@ -1,12 +1,13 @@
 #pragma once
 #include <memory>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The mesh a MeshRenderer on the same object draws.
 class MeshFilter : public Component {

@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/AssetLibrary.h"
+#include "platform/content/AssetRequestContext.h"
 #include "platform/content/Reflection.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -18,6 +19,22 @@ const ModelNode* Model::Find(std::string_view path) const {
     for (const ModelNode& n : nodes)
         if (n.path == path) return &n;
     return nullptr;
+}
+
+std::shared_ptr<Asset> Model::LoadMesh(const AssetRequest& request) {
+    if (size_t hash = request.name.find('#'); hash != std::string::npos) {
+        std::string modelName = request.name.substr(0, hash), node = request.name.substr(hash + 1);
+        AssetRequestContext ctx(request);
+        auto model = std::dynamic_pointer_cast<Model>(ctx.LoadAsset(Model::kAssetKind, modelName, ""));
+        if (!model) return nullptr;
+        const ModelNode* found = model->Find(node);
+        if (!found || !found->mesh) {
+            ctx.Error("", "model \"" + modelName + "\" has no node \"" + node + "\" with a mesh");
+            return nullptr;
+        }
+        return found->mesh;
+    }
+    return Mesh::Load(request);
 }
 
 std::shared_ptr<Asset> Model::Load(const AssetRequest& request) {

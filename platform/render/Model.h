@@ -46,6 +46,9 @@ public:
     static std::shared_ptr<Model> Parse(const std::string& bytes, bool binary, const std::string& name,
                                         std::string& error);
     static std::shared_ptr<Asset> Load(const AssetRequest& request);
+    // The mesh asset "MODEL#Node/Path" ("army/rifleman#Model/Head"): that node's mesh; any other
+    // mesh name goes to Mesh::Load.
+    static std::shared_ptr<Asset> LoadMesh(const AssetRequest& request);
 
     // An object's "model" field: the model's top nodes become the object's children, matched by
     // name (a top node named as the object is the object itself). An existing child keeps its pose, components and

@@ -3,11 +3,11 @@
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/NodeField.h"
 #include "platform/content/Reflection.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -34,7 +34,7 @@ void RegisterRenderModule() {
     RegisterType<ParticleSystem>("ParticleSystem");
     RegisterType<RenderSettings>("RenderSettings");
     AssetLibrary::RegisterKind(Material::kAssetKind, "materials", Material::Load);
-    AssetLibrary::RegisterKind(Mesh::kAssetKind, "meshes", Mesh::Load);
+    AssetLibrary::RegisterKind(Mesh::kAssetKind, "meshes", Model::LoadMesh);
     AssetLibrary::RegisterFileKind(Model::kAssetKind, "models", {".glb", ".gltf"}, Model::Load);
     AssetLibrary::RegisterFileKind(Texture::kAssetKind, "textures", {".png"}, Texture::Load);
     RegisterNodeField("model", Model::ApplyField);

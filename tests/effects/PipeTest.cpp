@@ -5,9 +5,9 @@
 
 #include "game/GameModule.h"
 #include "game/effects/PipeGeneratorFromTransforms.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/runtime/Debug.h"
 #include "support/SceneFixture.h"

@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 #include "platform/content/Reflection.h"
+#include "platform/math/Ray.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Ray.h"
 
 namespace physics_test {
 namespace {

@@ -1,4 +1,8 @@
+#include <cmath>
+#include <string>
+
 #include "PhysicsFixture.h"
+#include "platform/math/Mathf.h"
 
 namespace physics_test {
 namespace {
@@ -339,6 +343,82 @@ TEST_F(DueTest, StayEveryStepAndEnterAgainAfterASwitchOffAndOn) {
     still->SetEnabled(true);
     Tick();
     EXPECT_EQ(Sorted(log->Take()), (Events{"enter Still", "stay Creeping"}));
+}
+
+// A collider that goes leaves no entry behind in the grid, where a later collider in its place would
+// be found in cells it never entered.
+TEST_F(DueTest, CollidersThatGoLeaveNothingInTheGrid) {
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 20; ++i)  // each box inside one cell
+        boxes.push_back(SpawnBox("B" + std::to_string(i), {2.0f + 4.0f * static_cast<float>(i), 0, 2}));
+    Tick();
+    EXPECT_EQ(world().gridEntryCount(), 20u);
+    for (int i = 0; i < 20; i += 2) scene.Destroy(boxes[static_cast<size_t>(i)]->gameObject());
+    for (int i = 1; i < 20; i += 4) boxes[static_cast<size_t>(i)]->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(world().gridEntryCount(), 5u);
+    for (int i = 0; i < 15; ++i) SpawnBox("C" + std::to_string(i), {2.0f + 4.0f * static_cast<float>(i), 0, 42});
+    Tick();
+    EXPECT_EQ(world().gridEntryCount(), 20u);
+}
+
+// Hears enters and exits but not stays, so that a pair is looked at only when its margin is used up.
+class CrossingLog : public Component {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter(Collider& c) override { events.push_back("enter " + c.gameObject()->name()); }
+    void OnTriggerExit(Collider& c) override { events.push_back("exit " + c.gameObject()->name()); }
+};
+
+// A box walks at changing speeds through a field of far more sensors than it keeps close at hand,
+// some of which are switched off or destroyed on the way: every enter and exit comes in the very
+// step the overlap starts or ends.
+TEST_F(DueTest, BoxWalkingThroughACrowdOfSensorsCrossesEachOnTime) {
+    struct Post {
+        Vector3 centre;
+        float radius;
+        SphereCollider* sensor;
+        bool inside = false;
+    };
+    std::vector<Post> posts;
+    for (int i = 0; i < 300; ++i) {
+        float radius = 1.0f + static_cast<float>((i * 7) % 11) * 0.45f;
+        float side = static_cast<float>((i * 13) % 9) - 4.0f;
+        Vector3 centre{-50.0f + 0.33f * static_cast<float>(i), 0, side * 0.8f};
+        posts.push_back({centre, radius, SpawnSphere("S" + std::to_string(i), centre, radius, true)});
+    }
+    BoxCollider* box = SpawnBox("Box", {-60, 0, 0});
+    auto* log = box->gameObject()->AddComponent<CrossingLog>();
+    float x = -60;
+    for (int step = 0; x < 60; ++step) {
+        x += 0.05f + 0.25f * static_cast<float>((step * 5) % 7) / 6.0f;
+        float z = 0.6f * std::sin(0.05f * static_cast<float>(step));
+        box->transform()->SetPosition({x, 0, z});
+        if (step == 300 || step == 420)
+            for (size_t i = step == 300 ? 1 : 4; i < posts.size(); i += 5) {
+                if (!posts[i].sensor) continue;
+                if (step == 300)
+                    posts[i].sensor->SetEnabled(false);
+                else
+                    scene.Destroy(posts[i].sensor->gameObject());
+                posts[i].sensor = nullptr;
+            }
+        Tick();
+        for (const std::string& e : log->events) {
+            size_t i = std::stoul(e.substr(e.find('S') + 1));
+            posts[i].inside = e.rfind("enter", 0) == 0;
+        }
+        log->events.clear();
+        for (size_t i = 0; i < posts.size(); ++i) {
+            Post& p = posts[i];
+            if (!p.sensor) continue;
+            Vector3 nearest{Mathf::Clamp(p.centre.x, x - 0.5f, x + 0.5f), 0,
+                            Mathf::Clamp(p.centre.z, z - 0.5f, z + 0.5f)};
+            float d = Vector3::Distance(nearest, p.centre);
+            if (std::fabs(d - p.radius) < 1e-3f) continue;  // too close to the surface to call
+            ASSERT_EQ(p.inside, d < p.radius) << "S" << i << " at step " << step << ", x " << x;
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "content/ContentTestSupport.h"
 #include "platform/content/AssetLibrary.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/RenderModule.h"
 
 namespace platform {
@@ -91,7 +91,8 @@ TEST(Mesh, BrokenTrianglesAreReportedAndSkipped) {
 TEST(Mesh, AssetsAreBuiltInPrimitivesOrContentFiles) {
     RegisterRenderModule();
     TempContent content;
-    content.Write("meshes/ramp.json", R"({ "vertices": [[0,0,0],[0,1,1],[1,0,0]], "triangles": [0, 1, 2], "uv": [[0,0],[0,1],[1,0]] })");
+    content.Write("meshes/ramp.json",
+                  R"({ "vertices": [[0,0,0],[0,1,1],[1,0,0]], "triangles": [0, 1, 2], "uv": [[0,0],[0,1],[1,0]] })");
     content.Write("meshes/bad.json", R"({ "vertices": [[0,0,0]], "triangles": [0, 0, 3] })");
     AssetLibrary library(content.dir());
     std::vector<std::string> errors;

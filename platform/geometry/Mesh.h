@@ -55,8 +55,7 @@ public:
     // "cube", "sphere", "cylinder", "capsule", "plane", "cone".
     static bool PrimitiveFromName(std::string_view name, PrimitiveType& out);
 
-    // A built-in primitive by name, a node's mesh of a model as "MODEL#Node/Path"
-    // ("army/rifleman#Model/Head"), or content/meshes/NAME.json
+    // A built-in primitive by name, or content/meshes/NAME.json
     // { "vertices": [[x,y,z]...], "triangles": [...], "uv": [[u,v]...], "normals": optional }.
     static std::shared_ptr<Asset> Load(const AssetRequest& request);
 

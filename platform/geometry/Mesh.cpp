@@ -1,11 +1,10 @@
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/render/AssetRequestContext.h"
-#include "platform/render/Model.h"
+#include "platform/content/AssetRequestContext.h"
 
 namespace platform {
 
@@ -86,18 +85,6 @@ Vector3 Mesh::boundsMax() const {
 }
 
 std::shared_ptr<Asset> Mesh::Load(const AssetRequest& request) {
-    if (size_t hash = request.name.find('#'); hash != std::string::npos) {
-        std::string modelName = request.name.substr(0, hash), node = request.name.substr(hash + 1);
-        AssetRequestContext ctx(request);
-        auto model = std::dynamic_pointer_cast<Model>(ctx.LoadAsset(Model::kAssetKind, modelName, ""));
-        if (!model) return nullptr;
-        const ModelNode* found = model->Find(node);
-        if (!found || !found->mesh) {
-            ctx.Error("", "model \"" + modelName + "\" has no node \"" + node + "\" with a mesh");
-            return nullptr;
-        }
-        return found->mesh;
-    }
     if (!request.data) {
         PrimitiveType type;
         return PrimitiveFromName(request.name, type) ? CreatePrimitive(type) : nullptr;

@@ -1,4 +1,4 @@
-#include "platform/render/AssetRequestContext.h"
+#include "platform/content/AssetRequestContext.h"
 
 namespace platform {
 
@@ -8,11 +8,11 @@ std::shared_ptr<Asset> AssetRequestContext::LoadAsset(const std::string& kind, c
         Error(jsonPath, "no content library to load \"" + kind + ":" + name + "\" from");
         return nullptr;
     }
-    return request_.library->Load(kind, name, [&](const std::string& file, const std::string& path,
-                                                  const std::string& message) {
-        std::string where = file.empty() ? "" : " (" + file + (path.empty() ? "" : ": " + path) + ")";
-        Error(jsonPath, message + where);
-    });
+    return request_.library->Load(
+        kind, name, [&](const std::string& file, const std::string& path, const std::string& message) {
+            std::string where = file.empty() ? "" : " (" + file + (path.empty() ? "" : ": " + path) + ")";
+            Error(jsonPath, message + where);
+        });
 }
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/geometry/Mesh.h"
 #include "platform/math/Mathf.h"
-#include "platform/render/Mesh.h"
 
 namespace platform {
 namespace {
@@ -21,7 +21,7 @@ public:
     // Winds the triangle so that it faces `outward`.
     void Triangle(int a, int b, int c, const Vector3& outward) {
         Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-        if (face.sqrMagnitude() < 1e-14f) return;   // the folded corner of a quad at a pole
+        if (face.sqrMagnitude() < 1e-14f) return;  // the folded corner of a quad at a pole
         if (Vector3::Dot(face, outward) < 0) std::swap(b, c);
         triangles.insert(triangles.end(), {a, b, c});
     }
@@ -166,19 +166,25 @@ std::shared_ptr<Mesh> Cone() {
 
 std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Capsule: return Capsule();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Cone: return Cone();
+        case PrimitiveType::Cube:
+            return Cube();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Capsule:
+            return Capsule();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Cone:
+            return Cone();
     }
     return Cube();
 }
 
 bool Mesh::PrimitiveFromName(std::string_view name, PrimitiveType& out) {
     static const std::pair<const char*, PrimitiveType> names[] = {
-        {"cube", PrimitiveType::Cube},         {"sphere", PrimitiveType::Sphere}, {"cylinder", PrimitiveType::Cylinder},
+        {"cube", PrimitiveType::Cube},       {"sphere", PrimitiveType::Sphere}, {"cylinder", PrimitiveType::Cylinder},
         {"capsule", PrimitiveType::Capsule}, {"plane", PrimitiveType::Plane},   {"cone", PrimitiveType::Cone}};
     for (const auto& [n, t] : names)
         if (name == n) {

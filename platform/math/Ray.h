@@ -7,7 +7,7 @@ namespace platform {
 
 struct Ray {
     Vector3 origin;
-    Vector3 direction;   // unit length
+    Vector3 direction;  // unit length
 
     Ray() = default;
     Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.normalized()) {}
