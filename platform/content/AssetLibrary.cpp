@@ -10,6 +10,7 @@ namespace {
 struct KindInfo {
     std::string folder;
     AssetLibrary::Loader loader;
+    std::vector<std::string> extensions;  // empty: JSON files
 };
 
 std::map<std::string, KindInfo, std::less<>>& Kinds() {
@@ -22,7 +23,18 @@ AssetLibrary* gActiveLibrary = nullptr;
 }  // namespace
 
 void AssetLibrary::RegisterKind(const std::string& kind, const std::string& folder, Loader loader) {
-    Kinds()[kind] = {folder, std::move(loader)};
+    Kinds()[kind] = {folder, std::move(loader), {}};
+}
+
+void AssetLibrary::RegisterFileKind(const std::string& kind, const std::string& folder,
+                                    std::vector<std::string> extensions, Loader loader) {
+    Kinds()[kind] = {folder, std::move(loader), std::move(extensions)};
+}
+
+std::vector<std::string> AssetLibrary::KindExtensions(std::string_view kind) {
+    auto k = Kinds().find(kind);
+    if (k == Kinds().end() || k->second.extensions.empty()) return {".json"};
+    return k->second.extensions;
 }
 
 bool AssetLibrary::HasKind(std::string_view kind) { return Kinds().count(kind) > 0; }
@@ -62,21 +74,30 @@ std::shared_ptr<Asset> AssetLibrary::Load(
     request.name = name;
     request.file = k->second.folder + "/" + name + ".json";
     request.library = this;
+    std::optional<std::string> bytes;
+    for (const std::string& ext : k->second.extensions) {
+        request.file = k->second.folder + "/" + name + ext;
+        bytes = ReadTextFile(contentDir_ + "/" + request.file);
+        if (bytes) break;
+    }
+    if (!k->second.extensions.empty() && !bytes) request.file = k->second.folder + "/" + name + k->second.extensions[0];
+    if (!k->second.extensions.empty()) request.bytes = bytes ? &*bytes : nullptr;
     bool failed = false;
     request.error = [&](const std::string& path, const std::string& message) {
         failed = true;
         report(request.file, path, message);
     };
     nlohmann::json data;
-    if (auto text = ReadTextFile(contentDir_ + "/" + request.file)) {
-        std::string problem;
-        if (!ParseJson(*text, data, problem)) {
-            report(request.file, "", problem);
-            cache_[key] = nullptr;
-            return nullptr;
+    if (k->second.extensions.empty())
+        if (auto text = ReadTextFile(contentDir_ + "/" + request.file)) {
+            std::string problem;
+            if (!ParseJson(*text, data, problem)) {
+                report(request.file, "", problem);
+                cache_[key] = nullptr;
+                return nullptr;
+            }
+            request.data = &data;
         }
-        request.data = &data;
-    }
     std::shared_ptr<Asset> asset = k->second.loader(request);
     if (!asset) {
         if (!failed) report(request.file, "", "no " + kind + " named \"" + name + "\"");

@@ -19,6 +19,7 @@ struct AssetRequest {
     std::string kind;
     std::string name;
     const nlohmann::json* data = nullptr;  // null when no file exists (built-in assets such as "mesh:cube")
+    const std::string* bytes = nullptr;    // the raw file, for kinds whose files are not JSON
     std::string file;                      // the file's path relative to the content folder, for messages
     AssetLibrary* library = nullptr;
     std::function<void(const std::string& jsonPath, const std::string& message)> error;
@@ -32,9 +33,15 @@ public:
     // Registers how assets of a kind are made; their files are `<folder>/<name>.json`.
     // Called once per kind at start-up by the module that owns the kind.
     static void RegisterKind(const std::string& kind, const std::string& folder, Loader loader);
+    // A kind whose files are not JSON (models): `<folder>/<name><extension>`, the first extension
+    // that exists, handed to the loader as raw bytes.
+    static void RegisterFileKind(const std::string& kind, const std::string& folder,
+                                 std::vector<std::string> extensions, Loader loader);
     static bool HasKind(std::string_view kind);
     // Every registered kind with its folder, for the content checker.
     static std::vector<std::pair<std::string, std::string>> KindFolders();
+    // The file extensions of a kind's files (".json" for most).
+    static std::vector<std::string> KindExtensions(std::string_view kind);
 
     explicit AssetLibrary(std::string contentDir);
     const std::string& contentDir() const { return contentDir_; }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentPath.h"
+#include "platform/content/NodeField.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/Reflection.h"
 #include "platform/content/SceneSection.h"
@@ -123,6 +124,9 @@ GameObject* NodeLoader::BuildNode(const json& node, Transform* parent, const std
                 BuildNode(children[i], go->transform(), Index(Join(path, "children"), i));
         }
     }
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (const NodeFieldHandler* field = FindNodeField(it.key()))
+            (*field)(*go, it.value(), *this, Join(path, it.key()));
     if (node.contains("set")) {
         if (!node.contains("prefab"))
             Error(Join(path, "set"), "\"set\" applies to prefab instances only");
@@ -139,7 +143,9 @@ void NodeLoader::ApplyNodeFields(GameObject& go, const json& node, const std::st
         const std::string& key = it.key();
         const json& v = it.value();
         std::string p = Join(path, key);
-        if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+        if (FindNodeField(key)) {
+            continue;
+        } else if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
             Error(p, "unknown object field \"" + key + "\"");
         } else if (key == "name") {
             if (v.is_string())
@@ -363,6 +369,8 @@ struct SceneBuilder::State {
     std::shared_ptr<json> data;
     // The scene file's objects, then those its sections made, each with the file it came from.
     std::vector<SceneSection::Object> added;
+    // Top-level objects written in part files of their own, by index in "objects".
+    std::map<size_t, std::string> partFiles;
     std::unique_ptr<NodeLoader> loader;
     size_t next = 0, total = 0;
     // Errors in the scene file's own fields and sections: the scene is still built, to list every
@@ -385,10 +393,38 @@ SceneBuilder::SceneBuilder(ContentDatabase& db, std::string file, Scene& scene)
         s_->failed = true;
         return;
     }
+    InlineParts();
     ExpandSections();
     s_->total = d["objects"].size() + s_->added.size();
     s_->loader = std::make_unique<NodeLoader>(db, s_->file, scene, false);
     scene.SuspendLifecycle();
+}
+
+// A top-level object {"part": "scenes/..."} is the object written in that file: a large scene kept
+// in files of a readable size whose objects still name each other by their scene paths.
+void SceneBuilder::InlineParts() {
+    json& objects = (*s_->data)["objects"];
+    const size_t before = s_->db.errors_.size();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        json& entry = objects[i];
+        if (!entry.is_object() || !entry.contains("part")) continue;
+        const std::string where = Index("objects", i) + ".part";
+        if (entry.size() != 1 || !entry["part"].is_string()) {
+            s_->db.errors_.push_back({s_->file, where, "a part entry holds only \"part\": the file of one object"});
+            entry = json::object();
+            continue;
+        }
+        const std::string file = entry["part"].get<std::string>();
+        std::shared_ptr<json> part = s_->db.ReadJson(file);
+        if (part && !part->is_object()) s_->db.errors_.push_back({file, "", "a part file holds one object"});
+        if (!part || !part->is_object()) {
+            entry = json::object();
+            continue;
+        }
+        entry = std::move(*part);
+        s_->partFiles[i] = file;
+    }
+    s_->fieldErrors += s_->db.errors_.size() - before;
 }
 
 void SceneBuilder::ExpandSections() {
@@ -406,7 +442,7 @@ void SceneBuilder::ExpandSections() {
         (*expand)(section);
         for (auto& o : section.added()) s_->added.push_back(std::move(o));
     }
-    s_->fieldErrors = s_->db.errors_.size() - before;
+    s_->fieldErrors += s_->db.errors_.size() - before;
 }
 
 // A build abandoned before Finish leaves its scene asleep: its references were never resolved,
@@ -417,6 +453,12 @@ bool SceneBuilder::Step(int count) {
     if (s_->failed) return true;
     const json& objects = (*s_->data)["objects"];
     for (int i = 0; i < count && s_->next < s_->total; ++i, ++s_->next) {
+        if (auto part = s_->partFiles.find(s_->next); part != s_->partFiles.end()) {
+            s_->loader->SetFile(part->second);
+            s_->loader->BuildNode(objects[s_->next], nullptr, "");
+            s_->loader->SetFile(s_->file);
+            continue;
+        }
         if (s_->next < objects.size()) {
             s_->loader->BuildNode(objects[s_->next], nullptr, Index("objects", s_->next));
             continue;
@@ -466,23 +508,29 @@ void ContentDatabase::CheckAll() {
         BuildScene(path, check);
     }
     std::error_code ec;
-    auto each = [&](const std::string& folder, const std::function<void(const std::string&)>& f) {
+    auto each = [&](const std::string& folder, const std::function<void(const std::string&)>& f,
+                    const std::vector<std::string>& extensions = {".json"}) {
         fs::path base = fs::path(dir_) / folder;
         if (!fs::is_directory(base, ec)) return;
         std::vector<std::string> names;
         for (auto& e : fs::recursive_directory_iterator(base, ec))
-            if (e.is_regular_file() && e.path().extension() == ".json")
+            if (e.is_regular_file() &&
+                std::find(extensions.begin(), extensions.end(), e.path().extension().string()) != extensions.end())
                 names.push_back(fs::relative(e.path(), base, ec).replace_extension().generic_string());
         std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
         for (const auto& n : names) f(n);
     };
     each("prefabs", [&](const std::string& n) { Prefab(n); });
     for (const auto& [kind, folder] : AssetLibrary::KindFolders())
-        each(folder, [&, k = kind](const std::string& n) {
-            assets_.Load(k, n, [&](const std::string& f, const std::string& p, const std::string& m) {
-                errors_.push_back({f, p, m});
-            });
-        });
+        each(
+            folder,
+            [&, k = kind](const std::string& n) {
+                assets_.Load(k, n, [&](const std::string& f, const std::string& p, const std::string& m) {
+                    errors_.push_back({f, p, m});
+                });
+            },
+            AssetLibrary::KindExtensions(kind));
 }
 
 }  // namespace platform

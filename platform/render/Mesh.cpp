@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/render/AssetRequestContext.h"
+#include "platform/render/Model.h"
 
 namespace platform {
 
@@ -20,6 +21,10 @@ void Mesh::SetUV(std::vector<Vector2> uv) {
     uv_ = std::move(uv);
     ++revision_;
 }
+void Mesh::SetColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    ++revision_;
+}
 void Mesh::SetTriangles(std::vector<int> t) {
     triangles_ = std::move(t);
     ++revision_;
@@ -29,6 +34,7 @@ void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
     uv_.clear();
+    colors_.clear();
     triangles_.clear();
     ++revision_;
 }
@@ -58,6 +64,8 @@ std::string Mesh::Problem() const {
                    std::to_string(vertexCount()) + " vertices";
     if (!uv_.empty() && uv_.size() != vertices_.size())
         return std::to_string(uv_.size()) + " UVs for " + std::to_string(vertices_.size()) + " vertices";
+    if (!colors_.empty() && colors_.size() != vertices_.size())
+        return std::to_string(colors_.size()) + " colours for " + std::to_string(vertices_.size()) + " vertices";
     if (!normals_.empty() && normals_.size() != vertices_.size())
         return std::to_string(normals_.size()) + " normals for " + std::to_string(vertices_.size()) + " vertices";
     return {};
@@ -78,6 +86,18 @@ Vector3 Mesh::boundsMax() const {
 }
 
 std::shared_ptr<Asset> Mesh::Load(const AssetRequest& request) {
+    if (size_t hash = request.name.find('#'); hash != std::string::npos) {
+        std::string modelName = request.name.substr(0, hash), node = request.name.substr(hash + 1);
+        AssetRequestContext ctx(request);
+        auto model = std::dynamic_pointer_cast<Model>(ctx.LoadAsset(Model::kAssetKind, modelName, ""));
+        if (!model) return nullptr;
+        const ModelNode* found = model->Find(node);
+        if (!found || !found->mesh) {
+            ctx.Error("", "model \"" + modelName + "\" has no node \"" + node + "\" with a mesh");
+            return nullptr;
+        }
+        return found->mesh;
+    }
     if (!request.data) {
         PrimitiveType type;
         return PrimitiveFromName(request.name, type) ? CreatePrimitive(type) : nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/content/Asset.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -25,11 +26,14 @@ public:
     const std::vector<Vector3>& normals() const { return normals_; }
     const std::vector<Vector2>& uv() const { return uv_; }
     const std::vector<int>& triangles() const { return triangles_; }
+    // One colour per vertex, or none (then every vertex is white).
+    const std::vector<Color>& colors() const { return colors_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
     void SetVertices(std::vector<Vector3> v);
     void SetNormals(std::vector<Vector3> n);
     void SetUV(std::vector<Vector2> uv);
+    void SetColors(std::vector<Color> c);
     // Three indices per triangle.
     void SetTriangles(std::vector<int> t);
     void Clear();
@@ -51,13 +55,15 @@ public:
     // "cube", "sphere", "cylinder", "capsule", "plane", "cone".
     static bool PrimitiveFromName(std::string_view name, PrimitiveType& out);
 
-    // A built-in primitive by name, or content/meshes/NAME.json
+    // A built-in primitive by name, a node's mesh of a model as "MODEL#Node/Path"
+    // ("army/rifleman#Model/Head"), or content/meshes/NAME.json
     // { "vertices": [[x,y,z]...], "triangles": [...], "uv": [[u,v]...], "normals": optional }.
     static std::shared_ptr<Asset> Load(const AssetRequest& request);
 
 private:
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector2> uv_;
+    std::vector<Color> colors_;
     std::vector<int> triangles_;
     uint64_t revision_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/RenderModule.h"
 
 #include "platform/content/AssetLibrary.h"
+#include "platform/content/NodeField.h"
 #include "platform/content/Reflection.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -9,6 +10,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
@@ -32,6 +34,8 @@ void RegisterRenderModule() {
     RegisterType<RenderSettings>("RenderSettings");
     AssetLibrary::RegisterKind(Material::kAssetKind, "materials", Material::Load);
     AssetLibrary::RegisterKind(Mesh::kAssetKind, "meshes", Mesh::Load);
+    AssetLibrary::RegisterFileKind(Model::kAssetKind, "models", {".glb", ".gltf"}, Model::Load);
+    RegisterNodeField("model", Model::ApplyField);
 }
 
 }  // namespace platform

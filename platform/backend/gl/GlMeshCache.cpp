@@ -5,6 +5,9 @@
 #include "platform/render/Mesh.h"
 
 namespace platform {
+namespace {
+constexpr int kFloats = 10;  // position, normal, colour
+}  // namespace
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [mesh, g] : meshes_) Free(g);
@@ -48,11 +51,14 @@ void GlMeshCache::Upload(GlMesh& g, const Mesh& m) {
     }
     const auto& v = m.vertices();
     const auto& n = m.normals();
+    const auto& c = m.colors();
     std::vector<float> data;
-    data.reserve(v.size() * 6);
+    data.reserve(v.size() * kFloats);
     for (size_t i = 0; i < v.size(); ++i) {
         Vector3 normal = i < n.size() ? n[i] : Vector3{0, 1, 0};
-        data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z});
+        Color color = i < c.size() ? c[i] : Color::white();
+        data.insert(data.end(),
+                    {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, color.r, color.g, color.b, color.a});
     }
     std::vector<GLuint> indices(m.triangles().begin(), m.triangles().end());
     glBindVertexArray(g.vao);
@@ -61,10 +67,13 @@ void GlMeshCache::Upload(GlMesh& g, const Mesh& m) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                  GL_STATIC_DRAW);
+    constexpr GLsizei stride = kFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
 }

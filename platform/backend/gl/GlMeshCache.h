@@ -10,8 +10,8 @@ namespace platform {
 
 class Mesh;
 
-// A mesh's vertex and index buffers on the GPU, in a vertex array whose attributes 0 (position)
-// and 1 (normal) are bound; instanced draws add their own attributes to it.
+// A mesh's vertex and index buffers on the GPU, in a vertex array whose attributes 0 (position),
+// 1 (normal) and 8 (vertex colour, white for meshes without) are bound; instanced draws add their own attributes to it.
 struct GlMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;

@@ -84,8 +84,9 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
     for (int v = 0; v < kVariants; ++v) {
-        std::string defines =
-            std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "");
+        std::string defines = std::string(v & kUnlit ? "#define UNLIT\n" : "") +
+                              (v & kSmooth ? "#define SMOOTH\n" : "") +
+                              (v & kVertexColors ? "#define VERTEX_COLORS\n" : "");
         meshPrograms_[v] = std::make_unique<GlProgram>();
         if (!meshPrograms_[v]->Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, error)) return false;
     }
@@ -174,8 +175,9 @@ void SceneRenderer::Gather(RenderSystem& system, int frame) {
         Put(item.data.emission, emission);
         WorldBox(model, mesh->boundsMin, mesh->boundsMax, item.boundsMin, item.boundsMax);
         item.layer = r->gameObject()->layer();
-        item.variant =
-            (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0);
+        item.variant = (IsUnlitShader(material.shaderName()) ? kUnlit : 0) |
+                       (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0) |
+                       (material.IsKeywordEnabled("_VERTEX_COLORS") ? kVertexColors : 0);
         item.transparent = color.a < 0.999f || material.IsKeywordEnabled("_ALPHABLEND_ON");
         item.castShadows = r->castShadows && !item.transparent;
         items_.push_back(item);

@@ -80,7 +80,7 @@ private:
         int layer;
     };
 
-    enum Variant { kUnlit = 1, kSmooth = 2, kVariants = 4 };
+    enum Variant { kUnlit = 1, kSmooth = 2, kVertexColors = 4, kVariants = 8 };
 
     void Gather(RenderSystem& system, int frame);
     void DrawShadowMap(const Camera& camera, const Light& light, RenderStats& stats);

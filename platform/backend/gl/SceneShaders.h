@@ -3,8 +3,10 @@
 namespace platform::shaders {
 
 // Meshes, instanced: attributes 0 position, 1 normal, 2-5 model matrix columns, 6 colour,
-// 7 emission (rgb) and glossiness (a). UNLIT skips lighting; SMOOTH uses the vertex normals
-// instead of the faceted low-poly look; DEPTH_ONLY is the shadow pass.
+// 7 emission (rgb) and glossiness (a), 8 the vertex's own colour. UNLIT skips lighting; SMOOTH
+// uses the vertex normals instead of the faceted low-poly look; VERTEX_COLORS tints the
+// material's colour by the model's painted colours (a hit flash's plain material leaves them
+// out, so the whole model turns white); DEPTH_ONLY is the shadow pass.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,6 +16,7 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmission;
+layout(location = 8) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -26,7 +29,11 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(model) * aNormal;
+#ifdef VERTEX_COLORS
+    vColor = aColor * aVertexColor;
+#else
     vColor = aColor;
+#endif
     vEmission = aEmission;
     vShadow = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
