@@ -16,7 +16,6 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
                       ${ROADHOLD_WEB_PREFIX}/include)
 include_directories(SYSTEM ${ROADHOLD_WEB_PREFIX}/include)
-set(ROADHOLD_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 
 # Links `target` as the page's module and puts the page, its manifest and service worker beside it.
 function(roadhold_web_site target)
@@ -33,9 +32,11 @@ function(roadhold_web_site target)
     -sEXPORTED_FUNCTIONS=@${CMAKE_SOURCE_DIR}/web/exported-functions.json
     # Without SHELL: CMake merges the repeated option and one file is dropped.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${ROADHOLD_WEB_FONT}@/fonts/DejaVuSans.ttf"
+    # The font cut down to the game's characters (platform/backend/desktop/CMakeLists.txt).
+    "SHELL:--preload-file ${ROADHOLD_FONT}@/fonts/DejaVuSans.ttf"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ROADHOLD_FONT})
+  add_dependencies(${target} rh_font)
   foreach(file index.html manifest.webmanifest sw.js icon.svg)
     configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${site}/${file} COPYONLY)
   endforeach()

@@ -94,6 +94,11 @@ check(play[1] > play[2] + 30 && play[1] > 90, `the PLAY button is olive (${play}
 const sky = pixel(menu, at(0, 1060).x, at(0, 1060).y);
 check(sky[2] > sky[0] && sky[2] > 100, `the sky is drawn above the title (${sky})`);
 const fpsHigh = await fps(3);
+// What a first start downloads: the page's files and the service worker's copy of them for offline.
+await page.evaluate(() => navigator.serviceWorker.ready);
+await new Promise((r) => setTimeout(r, 1000));
+const sent = Number(await (await fetch(new URL('/.sent', url))).text());
+check(sent < 2 * 1024 * 1024, `a first start downloads under 2 MB (${(sent / 1024).toFixed(0)} KB)`);
 
 // ---- level 1 by touch ---------------------------------------------------------------------
 await tap(0, 185);
@@ -151,7 +156,7 @@ await page.emulate({ viewport: { ...phone, deviceScaleFactor: 1 }, userAgent: 'M
 await page.reload({ waitUntil: 'load' });
 await waitFor('GameManager.currentLevel', 2, 90);
 const fpsLow = await fps(3);
-console.log(`figures: page load ${loaded - start} ms, menu after ${menuAt - start} ms; ` +
+console.log(`figures: first start ${(sent / 1024).toFixed(0)} KB, page load ${loaded - start} ms, menu after ${menuAt - start} ms; ` +
             `fps at DPR 3 ${fpsHigh.toFixed(1)}, at DPR 1 ${fpsLow.toFixed(1)} (headless software WebGL2)`);
 await browser.close();
 console.log(failures ? `web test: ${failures} failed` : 'web test: all passed');

@@ -34,8 +34,10 @@ bool GlFont::Load(const std::string& file, std::string& error) {
     descent_ = -static_cast<float>(descent) * scale;
     glyphs_.clear();
     const float inv = 1.0f / kAtlasSize;
-    for (const stbtt_bakedchar& b : baked) {
+    for (unsigned k = 0; k < kCount; ++k) {
+        const stbtt_bakedchar& b = baked[k];
         Glyph g;
+        g.present = stbtt_FindGlyphIndex(&info, static_cast<int>(kFirst + k)) != 0;
         g.u0 = b.x0 * inv;
         g.v0 = b.y0 * inv;
         g.u1 = b.x1 * inv;
@@ -59,7 +61,7 @@ bool GlFont::Load(const std::string& file, std::string& error) {
 }
 
 const GlFont::Glyph& GlFont::Get(unsigned codePoint) const {
-    if (codePoint >= kFirst && codePoint < kFirst + kCount) return glyphs_[codePoint - kFirst];
+    if (InAtlas(codePoint) && glyphs_[codePoint - kFirst].present) return glyphs_[codePoint - kFirst];
     return glyphs_['?' - kFirst];
 }
 

@@ -16,6 +16,7 @@ public:
         float left, top;       // offset of the glyph's box from the pen, y up, in baked pixels
         float width, height;   // box size in baked pixels
         float advance;
+        bool present;  // the font file has this glyph; the game ships the font cut down to its texts
     };
 
     GlFont() = default;
@@ -30,8 +31,10 @@ public:
     float bakedSize() const { return kBakedSize; }
     float ascent() const { return ascent_; }    // baked pixels above the baseline
     float descent() const { return descent_; }  // baked pixels below it (positive)
-    // The glyph of a code point; unknown ones show as '?'.
+    // The glyph of a code point; unknown ones, and ones the font file has no outline for, show as '?'.
     const Glyph& Get(unsigned codePoint) const;
+    // Whether a code point is in the atlas's range at all (whatever the font file carries).
+    static bool InAtlas(unsigned codePoint) { return codePoint >= kFirst && codePoint < kFirst + kCount; }
     // The width of a UTF-8 string at `size` pixels.
     float Measure(std::string_view utf8, float size) const;
 
