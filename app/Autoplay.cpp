@@ -389,6 +389,7 @@ private:
             return;
         }
         if (won || lost || levelTime_ > o_.levelTimeLimit) {
+            if (!won && !lost) ReportHoldouts();
             EndLevel(gm, won);
             leaving_ = true;
             return;
@@ -618,6 +619,23 @@ private:
         return standing;
     }
 
+    // Whether an enemy has held his place for half a minute: the army has not answered him.
+    bool HeldLong() const {
+        for (const auto& s : standing_)
+            if (levelTime_ - s.second > 30.0) return true;
+        return false;
+    }
+
+    // Out of time: who kept the level going, and where, so a stalled level can be looked into.
+    void ReportHoldouts() const {
+        for (auto* e : Scene::active()->FindObjectsOfType<game::HealthControllerEnemy>()) {
+            if (e->isDead || !e->gameObject()->activeInHierarchy()) continue;
+            Vector3 at = e->transform()->position();
+            std::fprintf(stderr, "seed %u level %d: out of time, %s still at (%.0f, %.0f, %.0f)\n", seed_,
+                         current_.level, e->gameObject()->name().c_str(), at.x, at.y, at.z);
+        }
+    }
+
     int EnemiesAlive() const {
         Scene* s = Scene::active();
         if (!s) return 0;
@@ -664,6 +682,9 @@ private:
         if (Active(gm.playerGun) || Active(gm.playerRocket)) return AimAndFire(gm, cm);
         if (alive >= 4 && gm.coinCount >= GameManager::kRocketPrice + 60 && TapBound("RocketState")) return true;
         if (alive >= 3 && gm.coinCount >= GameManager::kGunPrice + 60 && TapBound("GunState")) return true;
+        // A helicopter hovering out of the army's reach, or a post held for long, gets the gun.
+        if (alive > 0 && alive <= 2 && gm.coinCount >= GameManager::kGunPrice && HeldLong() && TapBound("GunState"))
+            return true;
         return false;
     }
 

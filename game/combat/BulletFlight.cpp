@@ -10,8 +10,12 @@ using namespace platform;
 
 bool FlyAndLookAhead(Transform& bullet, float speed, float rayDis, int layerMask, RaycastHit& hit) {
     Vector3 forward = bullet.forward();
-    bullet.SetPosition(bullet.position() + forward * (speed * Time::fixedDeltaTime()));
-    return Physics::Raycast(bullet.position(), forward, rayDis, layerMask, hit);
+    Vector3 from = bullet.position();
+    float step = speed * Time::fixedDeltaTime();
+    bullet.SetPosition(from + forward * step);
+    // The ray starts where the step began: a target the step jumped into or past (one standing
+    // right at the muzzle) is still met. It ends where a look-ahead from the new place would.
+    return Physics::Raycast(from, forward, step + rayDis, layerMask, hit);
 }
 
 }  // namespace game

@@ -54,6 +54,17 @@ TEST_F(BulletTest, FriendlyBulletDamagesTheEnemyItMeetsAndShowsBothEffects) {
     EXPECT_TRUE(damageEffects->objects[0]->activeSelf());
 }
 
+TEST_F(BulletTest, AnEnemyRightAtTheMuzzleIsHitThoughTheFirstStepPassesThroughHim) {
+    // At 100 units per second the first step carries the bullet from z 0 to 2, through the
+    // enemy's body (z 1 to 2): a look-ahead from there alone would never see him.
+    HealthControllerEnemy* enemy = MakeEnemy("Towerman", {0, 1, 1.5f});
+    auto* bullet = Fire<BulletControllerPlayer>(100);
+    bullet->bulletspeed = 100;
+    FlyFor(bullet, 0.5f);
+    EXPECT_FALSE(bullet->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(enemy->healthAmount, 0.9f);
+}
+
 // Whatever the ray meets first stops the bullet; only a living enemy takes damage.
 struct StopCase {
     const char* name;

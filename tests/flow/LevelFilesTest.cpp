@@ -52,11 +52,11 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     EXPECT_FALSE(root->activeSelf()) << "a level waits switched off until it is prepared";
     auto* spawner = root->GetComponent<EnemySpawner>();
     ASSERT_NE(spawner, nullptr);
-    EXPECT_EQ(spawner->waveEnemyCount, (std::vector<int>{3, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(spawner->waveEnemyCount, (std::vector<int>{3, 20, 22, 24, 26, 29}));
     EXPECT_EQ(spawner->waveEnemyType, (std::vector<int>{4, 2, 3, 0, 1, 2}));
     EXPECT_EQ(spawner->pathsType, (std::vector<int>{2, 0, 1, 2, 0, 1}));
     EXPECT_EQ(spawner->shortTimes, (std::vector<float>{2.0f, 1.6f, 1.0f, 1.2f, 2.5f, 2.0f, 3.0f, 5.0f}));
-    EXPECT_FLOAT_EQ(spawner->longTime, 5);
+    EXPECT_FLOAT_EQ(spawner->longTime, 2.5f);
     ASSERT_EQ(spawner->insPoints.size(), 3u);
     EXPECT_EQ(spawner->insPoints[2].get(), Find(scene, "/Level17/SpawnPoints/Road3Start"));
     EXPECT_EQ(spawner->allEnemies.get(), Find(scene, "/Level17/AllEnemies"));
