@@ -96,6 +96,9 @@ void CardManager::TutorialAfterDeploy() {
         gameManager->TutPartsState(step == 5 ? 4 : 2, false);
         gameManager->mainGameIsRunning = true;
         Invoke("PassTimeTut", 2);
+    } else if (!gameManager->mainGameIsRunning) {
+        // A battle stopped on a hint waits for the wave tap, which the blocker would cover for good.
+        return;
     }
     gameManager->UIblockerInGameState(true);
 }

@@ -363,6 +363,8 @@ struct SceneBuilder::State {
     std::shared_ptr<json> data;
     // The scene file's objects, then those its sections made, each with the file it came from.
     std::vector<SceneSection::Object> added;
+    // Top-level objects written in part files of their own, by index in "objects".
+    std::map<size_t, std::string> partFiles;
     std::unique_ptr<NodeLoader> loader;
     size_t next = 0, total = 0;
     // Errors in the scene file's own fields and sections: the scene is still built, to list every
@@ -385,10 +387,38 @@ SceneBuilder::SceneBuilder(ContentDatabase& db, std::string file, Scene& scene)
         s_->failed = true;
         return;
     }
+    InlineParts();
     ExpandSections();
     s_->total = d["objects"].size() + s_->added.size();
     s_->loader = std::make_unique<NodeLoader>(db, s_->file, scene, false);
     scene.SuspendLifecycle();
+}
+
+// A top-level object {"part": "scenes/..."} is the object written in that file: a large scene kept
+// in files of a readable size whose objects still name each other by their scene paths.
+void SceneBuilder::InlineParts() {
+    json& objects = (*s_->data)["objects"];
+    const size_t before = s_->db.errors_.size();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        json& entry = objects[i];
+        if (!entry.is_object() || !entry.contains("part")) continue;
+        const std::string where = Index("objects", i) + ".part";
+        if (entry.size() != 1 || !entry["part"].is_string()) {
+            s_->db.errors_.push_back({s_->file, where, "a part entry holds only \"part\": the file of one object"});
+            entry = json::object();
+            continue;
+        }
+        const std::string file = entry["part"].get<std::string>();
+        std::shared_ptr<json> part = s_->db.ReadJson(file);
+        if (part && !part->is_object()) s_->db.errors_.push_back({file, "", "a part file holds one object"});
+        if (!part || !part->is_object()) {
+            entry = json::object();
+            continue;
+        }
+        entry = std::move(*part);
+        s_->partFiles[i] = file;
+    }
+    s_->fieldErrors += s_->db.errors_.size() - before;
 }
 
 void SceneBuilder::ExpandSections() {
@@ -406,7 +436,7 @@ void SceneBuilder::ExpandSections() {
         (*expand)(section);
         for (auto& o : section.added()) s_->added.push_back(std::move(o));
     }
-    s_->fieldErrors = s_->db.errors_.size() - before;
+    s_->fieldErrors += s_->db.errors_.size() - before;
 }
 
 // A build abandoned before Finish leaves its scene asleep: its references were never resolved,
@@ -417,6 +447,12 @@ bool SceneBuilder::Step(int count) {
     if (s_->failed) return true;
     const json& objects = (*s_->data)["objects"];
     for (int i = 0; i < count && s_->next < s_->total; ++i, ++s_->next) {
+        if (auto part = s_->partFiles.find(s_->next); part != s_->partFiles.end()) {
+            s_->loader->SetFile(part->second);
+            s_->loader->BuildNode(objects[s_->next], nullptr, "");
+            s_->loader->SetFile(s_->file);
+            continue;
+        }
         if (s_->next < objects.size()) {
             s_->loader->BuildNode(objects[s_->next], nullptr, Index("objects", s_->next));
             continue;

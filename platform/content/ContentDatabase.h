@@ -78,6 +78,7 @@ public:
 
 private:
     struct State;
+    void InlineParts();
     void ExpandSections();
     std::unique_ptr<State> s_;
 };

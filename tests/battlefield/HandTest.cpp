@@ -238,8 +238,9 @@ TEST_F(HandTest, ADeploymentInTheBattleTutorialRunsTheBattleForTwoSeconds) {
     EXPECT_FALSE(gameManager->uiBlockerInGame->activeSelf());
 }
 
-// A tutorial deployment at `step`: the step it leads to, the hint it hides (-1: none) and whether it
-// runs the battle for the two-second look at the new unit.
+// A tutorial deployment at `step` in a stopped battle: the step it leads to, the hint it hides (-1:
+// none) and whether it runs the battle for the two-second look at the new unit. One that does not
+// leaves the blocker down, or the wave tap the stopped battle waits for could never be made.
 struct DeployCase {
     int step, next, hiddenHint;
     bool runsBattle;
@@ -260,12 +261,30 @@ TEST_P(TutorialDeployTest, MovesItsStepOrOnlyRaisesTheBattleBlocker) {
     EXPECT_EQ(gameManager->tutIndex, c.next);
     for (int i : {0, 1, 2, 4}) EXPECT_EQ(gameManager->tutParts[i]->activeSelf(), i != c.hiddenHint) << "hint " << i;
     EXPECT_EQ(gameManager->mainGameIsRunning, c.runsBattle);
-    EXPECT_TRUE(gameManager->uiBlockerInGame->activeSelf());
+    EXPECT_EQ(gameManager->uiBlockerInGame->activeSelf(), c.runsBattle);
     RunFor(2.05f);
     EXPECT_FALSE(gameManager->mainGameIsRunning);
     EXPECT_EQ(gameManager->tutParts[3]->activeSelf(), c.runsBattle);
-    EXPECT_EQ(gameManager->uiBlockerInGame->activeSelf(), !c.runsBattle);
+    EXPECT_FALSE(gameManager->uiBlockerInGame->activeSelf());
     EXPECT_TRUE(gameManager->tutorial);
+}
+
+TEST_F(HandTest, ASecondDeploymentWhileTheTutorialBattleRunsRaisesTheBlockerAndTheHintLowersIt) {
+    CardManager* cm = MakeHand({10, 10});
+    for (int i = 0; i < 5; ++i) gameManager->tutParts.emplace_back(Make("Part" + std::to_string(i)));
+    gameManager->tutParts[3]->SetActive(false);
+    gameManager->uiBlockerInGame = MakeInactive("Blocker");
+    gameManager->tutorial = true;
+    gameManager->tutIndex = 1;
+    gameManager->mainGameIsRunning = false;
+    Play(cm, 0, {960, 700});
+    gameManager->uiBlockerInGame->SetActive(false);  // as if the blocker let one more drag through
+    Play(cm, 1, {700, 700});
+    EXPECT_EQ(gameManager->tutIndex, 2);
+    EXPECT_TRUE(gameManager->uiBlockerInGame->activeSelf());
+    RunFor(2.05f);
+    EXPECT_FALSE(gameManager->uiBlockerInGame->activeSelf());
+    EXPECT_TRUE(gameManager->tutParts[3]->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialDeployTest,

@@ -101,7 +101,8 @@ TEST_F(ContentLoad, SceneReferencesResolveByRelativeAndAbsolutePath) {
     EXPECT_EQ(Find("/Game/Canvas"), linker->target.get());
     EXPECT_EQ(Find("/Game/Canvas/CoinText")->GetComponent<Label>(), linker->label.get());
     EXPECT_EQ("0", linker->label->text);
-    EXPECT_EQ(Find("/UnitA/Turret")->GetComponent<Mover>(), linker->mover.get()) << "the field's type picks the component";
+    EXPECT_EQ(Find("/UnitA/Turret")->GetComponent<Mover>(), linker->mover.get())
+        << "the field's type picks the component";
 }
 
 TEST_F(ContentLoad, NodeFieldsAndInstancesUnderAParent) {
@@ -126,6 +127,27 @@ TEST_F(ContentLoad, NodeFieldsAndInstancesUnderAParent) {
 TEST_F(ContentLoad, LoadedSceneWakesOnceBuilt) {
     for (Mover* m : scene().FindObjectsOfType<Mover>()) EXPECT_EQ(m->speed, m->speedAtAwake) << m->gameObject()->name();
     EXPECT_EQ(4u, scene().FindObjectsOfType<Mover>().size());
+}
+
+TEST(ContentParts, APartFileIsTheSceneObjectInItsPlaceAndNamesTheSceneByPath) {
+    RegisterContentTestTypes();
+    TempContent content;
+    content.Write("project.json", R"({ "layers": ["Default"], "scenes": ["scenes/test.json"] })");
+    content.Write("scenes/parts/hud.json", R"({ "name": "Hud", "children": [{ "name": "Coins",
+        "components": [{ "type": "Linker", "target": "/Game", "mover": "/Late" }] }] })");
+    content.Write("scenes/test.json", R"({ "name": "Test", "objects": [
+        { "name": "Game" }, { "part": "scenes/parts/hud.json" },
+        { "name": "Late", "components": [{ "type": "Mover", "speed": 2 }] } ] })");
+    ContentDatabase db(content.dir());
+    ASSERT_TRUE(db.LoadProject()) << Describe(db.errors());
+    Scene scene("test");
+    ASSERT_TRUE(db.BuildScene("scenes/test.json", scene)) << Describe(db.errors());
+    const auto& roots = scene.roots();
+    ASSERT_EQ(3u, roots.size());
+    EXPECT_EQ("Hud", roots[1]->gameObject()->name()) << "the part keeps its place among the scene's objects";
+    auto* linker = scene.Find("/Hud/Coins")->GetComponent<Linker>();
+    EXPECT_EQ(scene.Find("/Game"), linker->target.get());
+    EXPECT_EQ(scene.Find("/Late")->GetComponent<Mover>(), linker->mover.get());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -30,7 +31,14 @@ TEST(DisplayLoss, TheGameStopsWithAMessageWhenItsDisplayGoesAway) {
         execl(ROADHOLD_BINARY, ROADHOLD_BINARY, "--memory-store", "--content", ROADHOLD_CONTENT_DIR, nullptr);
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // into its frames
+    // Into its frames: the GL driver's render threads show the window is up, however slow the start.
+    auto threads = [game] {
+        std::error_code ec;
+        auto tasks = std::filesystem::directory_iterator("/proc/" + std::to_string(game) + "/task", ec);
+        return ec ? 0 : std::distance(tasks, std::filesystem::directory_iterator());
+    };
+    for (int i = 0; i < 300 && threads() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     display.Stop();
     int status = 0;
     ASSERT_EQ(waitpid(game, &status, 0), game);

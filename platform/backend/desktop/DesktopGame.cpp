@@ -170,11 +170,12 @@ int DisplayGone(void*) {
 }
 #endif
 
-// SDL has loaded Xlib by the time the window is open; without it (another video driver, the
-// browser) there is nothing to watch.
+// Watched from before the window opens (the display can go while it opens) and again after, in
+// case the video driver set a handler of its own; without Xlib (another video driver, the browser)
+// there is nothing to watch.
 void StopWhenTheDisplayGoesAway() {
 #ifndef __EMSCRIPTEN__
-    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY);
     if (!x11) return;
     using Handler = int (*)(void*);
     if (auto set = reinterpret_cast<Handler (*)(Handler)>(::dlsym(x11, "XSetIOErrorHandler"))) set(&DisplayGone);
@@ -183,6 +184,7 @@ void StopWhenTheDisplayGoesAway() {
 }
 
 bool DesktopGame::Begin(ContentDatabase& db) {
+    StopWhenTheDisplayGoesAway();
     if (!Open()) return false;
     StopWhenTheDisplayGoesAway();
     SceneManager::Install(db);
