@@ -46,6 +46,7 @@
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
+#include "game/command/CameraPose.h"
 #include "game/command/JoystickManager.h"
 #include "game/command/LaserSensor.h"
 #include "game/command/LookAtCamera.h"
@@ -131,6 +132,7 @@ void RegisterGameModule() {
     platform::RegisterType<PlayerBase>("PlayerBase");
     platform::RegisterType<CamCam>("CamCam");
     platform::RegisterType<CameraHolder>("CameraHolder");
+    platform::RegisterType<CameraPose>("CameraPose");
     platform::RegisterType<CameraMinimap>("CameraMinimap");
     platform::RegisterType<WallState>("WallState");
     platform::RegisterType<ColliderCheck>("ColliderCheck");

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "game/command/CameraPose.h"
 #include "game/flow/ContentChecks.h"
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 
@@ -28,6 +30,7 @@ float Bound(float v, float least, float greatest) {
 void CamCam::Awake() {
     gameManager = scene()->FindObjectOfType<GameManager>();
     ReportListLength(*this, "bounds", bounds.size(), 4);
+    if (auto* camera = GetComponent<Camera>()) defaultFieldOfView_ = camera->fieldOfView;
 }
 
 void CamCam::Start() { SetCamera(); }
@@ -40,6 +43,10 @@ void CamCam::SetCamera() {
     Transform* pose = cameraStatesParent->GetChild(level - 1);
     cameraHolder->SetPositionAndRotation(pose->position(), pose->rotation());
     targetPosition = cameraHolder->position();
+    if (auto* camera = GetComponent<Camera>()) {
+        const auto* lens = pose->GetComponent<CameraPose>();
+        camera->fieldOfView = lens ? lens->fieldOfView : defaultFieldOfView_;
+    }
 }
 
 void CamCam::Update() {

@@ -45,6 +45,8 @@ public:
 
 private:
     void SetCamera();
+    // The lens the camera came with, for levels whose pose does not choose one.
+    float defaultFieldOfView_ = 0;
     void Pan();
     void Aim(platform::Transform* pivot);
 };

@@ -28,6 +28,8 @@ constexpr float kSpawnReach = 0.5f;
 constexpr float kStripWidth = 3.0f, kStripThickness = 0.04f, kStripOverlap = 1.5f, kStripLift = 0.02f;
 constexpr float kMarkerLift = 0.03f;
 const char* const kDefaultBasePrefab = "scenery/base";
+// A lens outside these would show a keyhole or a fish-eye, never a battle.
+constexpr int kLeastFieldOfView = 10, kGreatestFieldOfView = 120;
 
 std::string At(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
@@ -205,6 +207,7 @@ struct Level {
     int unlockedPowerupCards = 0;
     std::string groundMaterial;
     json cameraPosition, cameraRotation;
+    std::optional<float> fieldOfView;  // else the battle camera's own
     std::vector<Road> roads;
     std::vector<Wave> waves;
     std::optional<float> longTime;
@@ -216,11 +219,19 @@ struct Level {
 
 void ReadCamera(Reader& r, const json& v, Level& level) {
     if (!v.is_object()) return r.Error("camera", "expected { \"position\", \"rotation\" }");
-    r.OnlyKeys(v, {"position", "rotation"}, "camera", "camera field");
+    r.OnlyKeys(v, {"position", "rotation", "fieldOfView"}, "camera", "camera field");
     if (auto* p = r.Need(v, "position", "camera"))
         if (auto p3 = r.Vector(*p, "camera.position")) level.cameraPosition = *p3;
     if (auto* p = r.Need(v, "rotation", "camera"))
         if (auto p3 = r.Vector(*p, "camera.rotation")) level.cameraRotation = *p3;
+    if (v.contains("fieldOfView")) {
+        const json& f = v["fieldOfView"];
+        if (f.is_number() && f.get<double>() >= kLeastFieldOfView && f.get<double>() <= kGreatestFieldOfView)
+            level.fieldOfView = f.get<float>();
+        else
+            r.Error("camera.fieldOfView", "expected degrees from " + std::to_string(kLeastFieldOfView) + " to " +
+                                              std::to_string(kGreatestFieldOfView) + ", is " + f.dump());
+    }
 }
 
 float Distance(const json& a, const json& b) {
@@ -495,10 +506,14 @@ json LevelNode(const Level& level, const Shared& s) {
 // The battle camera's start pose per level, in level order.
 json CameraPosesNode(const std::vector<Level>& levels, const Shared& s) {
     json poses = json::array();
-    for (const Level& level : levels)
-        poses.push_back({{"name", "Level" + std::to_string(level.number)},
-                         {"position", level.cameraPosition},
-                         {"rotation", level.cameraRotation}});
+    for (const Level& level : levels) {
+        json pose = {{"name", "Level" + std::to_string(level.number)},
+                     {"position", level.cameraPosition},
+                     {"rotation", level.cameraRotation}};
+        if (level.fieldOfView)
+            pose["components"] = json::array({{{"type", "CameraPose"}, {"fieldOfView", *level.fieldOfView}}});
+        poses.push_back(std::move(pose));
+    }
     return {{"name", s.cameraPoses}, {"children", poses}};
 }
 

@@ -16,7 +16,8 @@ void ParticleBurst::Reflect(StructBuilder<ParticleBurst>& b) {
     b.Field("interval", &ParticleBurst::interval);
 }
 
-template <class F> void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
+template <class F>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
     if (!withChildren) return f(*this);
     for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>()) f(*p);
 }
@@ -53,7 +54,19 @@ void ParticleSystem::Emit(int count) {
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
-    return simulationSpace == ParticleSystemSimulationSpace::World ? p.position : transform()->TransformPoint(p.position);
+    return simulationSpace == ParticleSystemSimulationSpace::World ? p.position
+                                                                   : transform()->TransformPoint(p.position);
+}
+
+int ParticleSystem::PeakCount() const {
+    float peak = std::max(0.0f, rateOverTime) * std::max(startLifetime, 0.0f) + 1.0f;
+    for (const ParticleBurst& b : bursts) peak += static_cast<float>(std::max(0, b.count) * std::max(1, b.cycles));
+    return std::clamp(static_cast<int>(std::ceil(peak)), 0, std::max(maxParticles, 0));
+}
+
+float ParticleSystem::Spread(float value, float spread) {
+    if (spread <= 0) return value;
+    return value * (1.0f - Mathf::Clamp01(spread) * random_.value());
 }
 
 void ParticleSystem::EmitOne() {
@@ -62,6 +75,9 @@ void ParticleSystem::EmitOne() {
         // Each system draws from its own generator, so effects never disturb the game's random numbers.
         random_.Seed(static_cast<uint32_t>(randomSeed) * 2654435761u ^ id().index);
         seeded_ = true;
+        // Pooled effects replay all battle long: the list is sized once, at the first emission,
+        // and keeps its room when cleared.
+        particles_.reserve(static_cast<size_t>(PeakCount()));
     }
     Vector3 dir, offset;
     switch (shape) {
@@ -80,18 +96,20 @@ void ParticleSystem::EmitOne() {
             offset = dir * (shapeRadius * std::cbrt(random_.value()));
             break;
         }
-        case ParticleSystemShape::Point: dir = Vector3::forward(); break;
+        case ParticleSystemShape::Point:
+            dir = Vector3::forward();
+            break;
     }
     Particle p;
     p.position = offset;
-    p.velocity = dir * startSpeed;
+    p.velocity = dir * Spread(startSpeed, startSpeedSpread);
     if (simulationSpace == ParticleSystemSimulationSpace::World) {
         p.position = transform()->TransformPoint(offset);
         p.velocity = transform()->rotation() * p.velocity;
     }
     p.color = startColor;
-    p.size = startSize;
-    p.startLifetime = p.remainingLifetime = std::max(startLifetime, 1e-4f);
+    p.size = p.startSize = Spread(startSize, startSizeSpread);
+    p.startLifetime = p.remainingLifetime = std::max(Spread(startLifetime, startLifetimeSpread), 1e-4f);
     particles_.push_back(p);
 }
 
@@ -99,13 +117,15 @@ void ParticleSystem::Age(float dt) {
     Vector3 gravity = Vector3{0, -9.81f, 0} * gravityModifier;
     if (simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = Quaternion::Inverse(transform()->rotation()) * gravity;
+    // Exact for any step, so the look does not depend on the frame rate.
+    const float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {
         p.remainingLifetime -= dt;
-        p.velocity += gravity * dt;
+        p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
         float age = 1.0f - Mathf::Clamp01(p.remainingLifetime / p.startLifetime);
         if (colorOverLifetime) p.color = Color::Lerp(startColor, endColor, age);
-        p.size = startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, age);
+        p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, age);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
 }
@@ -175,6 +195,10 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& r) {
     r.Field("startSize", &ParticleSystem::startSize);
     r.Field("startColor", &ParticleSystem::startColor);
     r.Field("gravityModifier", &ParticleSystem::gravityModifier);
+    r.Field("startLifetimeSpread", &ParticleSystem::startLifetimeSpread);
+    r.Field("startSpeedSpread", &ParticleSystem::startSpeedSpread);
+    r.Field("startSizeSpread", &ParticleSystem::startSizeSpread);
+    r.Field("drag", &ParticleSystem::drag);
     r.Field("maxParticles", &ParticleSystem::maxParticles);
     r.Field("simulationSpace", &ParticleSystem::simulationSpace);
     r.Field("rateOverTime", &ParticleSystem::rateOverTime);

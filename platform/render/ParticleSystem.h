@@ -13,10 +13,12 @@ enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 enum class ParticleSystemShape { Cone, Sphere, Point };
 
-template <> struct EnumNames<ParticleSystemSimulationSpace> {
+template <>
+struct EnumNames<ParticleSystemSimulationSpace> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"Local", 0}, {"World", 1}}; }
 };
-template <> struct EnumNames<ParticleSystemShape> {
+template <>
+struct EnumNames<ParticleSystemShape> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"Cone", 0}, {"Sphere", 1}, {"Point", 2}}; }
 };
 
@@ -30,10 +32,11 @@ struct ParticleBurst {
 };
 
 struct Particle {
-    Vector3 position;   // in the system's simulation space
+    Vector3 position;  // in the system's simulation space
     Vector3 velocity;
     Color color;
     float size = 1;
+    float startSize = 1;  // this particle's own, drawn from the system's start size and spread
     float startLifetime = 1;
     float remainingLifetime = 1;
 };
@@ -52,21 +55,26 @@ public:
     float startSize = 1.0f;
     Color startColor = Color::white();
     float gravityModifier = 0.0f;
+    // Each particle's lifetime, speed and size fall short of the start values by up to this
+    // fraction (0..1), so a burst breaks up into sparks, puffs and chunks instead of one ring.
+    float startLifetimeSpread = 0.0f;
+    float startSpeedSpread = 0.0f;
+    float startSizeSpread = 0.0f;
+    float drag = 0.0f;  // fraction of speed lost per second: a blast flies out, then hangs
     int maxParticles = 1000;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
-    float rateOverTime = 10.0f;   // particles per second while emitting
+    float rateOverTime = 10.0f;  // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     ParticleSystemShape shape = ParticleSystemShape::Cone;
-    float shapeAngle = 25.0f;   // cone half-angle around +z, degrees
-    float shapeRadius = 1.0f;   // sphere radius
-    bool colorOverLifetime = false;   // fade from startColor to endColor
+    float shapeAngle = 25.0f;        // cone half-angle around +z, degrees
+    float shapeRadius = 1.0f;        // sphere radius
+    bool colorOverLifetime = false;  // fade from startColor to endColor
     Color endColor = Color::clear();
-    float endSizeMultiplier = 1.0f;   // size at death relative to the start size
+    float endSizeMultiplier = 1.0f;  // size at death relative to the start size
     int randomSeed = 1;
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     // Emits `count` particles now, whether or not the system is emitting.
     void Emit(int count);
@@ -95,13 +103,18 @@ private:
     void StopBound() { Stop(true); }
     void StopEmittingAndClearBound() { Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear); }
     void ClearBound() { Clear(true); }
-    template <class F> void ForSelfAndChildren(bool withChildren, F&& f);
+    template <class F>
+    void ForSelfAndChildren(bool withChildren, F&& f);
 
     void Age(float dt);
     // Rate and bursts over the loop time [from, to).
     void EmitOver(float from, float to);
     void EmitOne();
     void AdvanceEmission(float dt);
+    // start value x (1 - spread x a random 0..1)
+    float Spread(float value, float spread);
+    // How many particles the effect can hold at once, so that the list is made once.
+    int PeakCount() const;
 
     std::vector<Particle> particles_;
     bool playing_ = false;

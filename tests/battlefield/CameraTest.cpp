@@ -4,28 +4,35 @@
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
+#include "game/command/CameraPose.h"
 #include "game/command/WallState.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
 
 namespace battlefield_test {
 namespace {
 
 class CameraTest : public BattlefieldTest {
 protected:
-    // A rig at (0, 20, 0) with the camera under it, poses for three levels, bounds ±50.
-    CamCam* MakeRig(int level = 1) {
+    // A rig at (0, 20, 0) with the camera under it, poses for three levels, bounds ±50. With a
+    // lens, the camera sees 32 degrees and the second level's pose asks for 24.
+    CamCam* MakeRig(int level = 1, bool withLens = false) {
         gameManager->currentLevel = level;
         GameObject* poses = Make("Poses");
         for (int i = 0; i < 3; ++i) Make("Pose" + std::to_string(i), {10.0f * i, 20, -5}, poses);
         rig = Make("Rig", {0, 20, 0});
         GameObject* cameraObject = Make("Camera", {0, 20, 0}, rig);
-        cameraObject->transform()->SetRotation(Quaternion::Euler(90, 0, 0));   // looking down
+        cameraObject->transform()->SetRotation(Quaternion::Euler(90, 0, 0));  // looking down
+        if (withLens) {
+            cameraObject->AddComponent<Camera>()->fieldOfView = 32;
+            poses->transform()->GetChild(1)->gameObject()->AddComponent<CameraPose>()->fieldOfView = 24;
+        }
         auto* cam = cameraObject->AddComponent<CamCam>();
         cam->cameraHolder = rig->transform();
         cam->cameraStatesParent = poses->transform();
         cam->bounds = {-50, 50, -50, 50};
         Tick();
-        gameManager->tutorial = false;   // a fresh store starts the tutorial
+        gameManager->tutorial = false;  // a fresh store starts the tutorial
         return cam;
     }
     void Press(Vector2 p) {
@@ -48,6 +55,18 @@ TEST_F(CameraTest, TheRigStartsAtThePoseOfTheLevel) {
     CamCam* cam = MakeRig(2);
     EXPECT_EQ(rig->transform()->position(), Vector3(10, 20, -5));
     EXPECT_EQ(cam->targetPosition, Vector3(10, 20, -5));
+}
+
+TEST_F(CameraTest, ALevelsPoseMayChooseTheFieldOfViewAndOthersKeepTheCamerasOwn) {
+    CamCam* cam = MakeRig(2, true);
+    auto* lens = cam->GetComponent<Camera>();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 24);
+    for (int level : {1, 3}) {
+        lens->fieldOfView = 24;  // as the level before left it
+        gameManager->currentLevel = level;
+        cam->Start();
+        EXPECT_FLOAT_EQ(lens->fieldOfView, 32) << "level " << level << " has no lens of its own";
+    }
 }
 
 TEST_F(CameraTest, AHundredPixelDragMovesThePanTargetTenUnitsAndTheRigFollowsGradually) {
@@ -132,8 +151,9 @@ TEST_F(CameraTest, AWallPinsItsBoundAtThePanTargetOnceAndGoes) {
 }
 
 TEST_F(CameraTest, ContentMistakesAreNamedWhereTheyAre) {
-    CamCam* cam = MakeRig(5);   // only three poses
-    EXPECT_TRUE(Debug::Contains("CamCam on /Rig/Camera: cameraStatesParent's pose children has 3 entries, needs at least 5"));
+    CamCam* cam = MakeRig(5);  // only three poses
+    EXPECT_TRUE(
+        Debug::Contains("CamCam on /Rig/Camera: cameraStatesParent's pose children has 3 entries, needs at least 5"));
     EXPECT_EQ(rig->transform()->position(), Vector3(0, 20, 0));
     auto* holder = rig->AddComponent<CameraHolder>();
     holder->camCam = cam;

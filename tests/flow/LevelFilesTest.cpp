@@ -10,6 +10,7 @@
 #include "game/GameModule.h"
 #include "game/combat/PlayerBase.h"
 #include "game/command/CamCam.h"
+#include "game/command/CameraPose.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
 #include "platform/content/ContentDatabase.h"
@@ -106,6 +107,11 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     Transform* pose = cam->cameraStatesParent->GetChild(16);
     ExpectNear(pose->position(), {0, 24, -23});
     EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(45, 0, 0)), 1e-3f);
+    // Level 17's file chooses a lens for its foot soldiers; level 5's keeps the camera's own.
+    auto* lens = pose->GetComponent<CameraPose>();
+    ASSERT_NE(lens, nullptr);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 30);
+    EXPECT_EQ(cam->cameraStatesParent->GetChild(4)->GetComponent<CameraPose>(), nullptr);
 }
 
 // ---- broken level folders -------------------------------------------------------------
@@ -202,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                "needs \"unlockedCards\""},
         Broken{"negative_unlock_count", Level(4, [](json& j) { j["unlockedPowerupCards"] = -1; }), "levels/4.json",
                "unlockedPowerupCards", "0 or more"},
+        Broken{"field_of_view_too_wide", Level(7, [](json& j) { j["camera"]["fieldOfView"] = 170; }), "levels/7.json",
+               "camera.fieldOfView", "expected degrees from 10 to 120, is 170"},
+        Broken{"field_of_view_not_a_number", Level(21, [](json& j) { j["camera"]["fieldOfView"] = "wide"; }),
+               "levels/21.json", "camera.fieldOfView", "expected degrees from 10 to 120, is \"wide\""},
         Broken{"unknown_field", Level(5, [](json& j) { j["wavez"] = 1; }), "levels/5.json", "wavez",
                "unknown level field"},
         Broken{"missing_scenery_prefab", Level(12, [](json& j) { j["scenery"][2]["prefab"] = "scenery/nothing"; }),

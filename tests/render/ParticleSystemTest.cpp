@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/math/Random.h"
 #include "platform/render/ParticleSystem.h"
 #include "render/RenderFixture.h"
@@ -52,7 +55,7 @@ TEST_F(Particles, StopWithChildrenStopsEmittingAndTheParticlesLiveOut) {
     int flameBefore = flame->particleCount(), smokeBefore = smoke->particleCount();
     ASSERT_GT(flameBefore, 0);
     ASSERT_GT(smokeBefore, 0);
-    flame->Stop();   // with children, stop emitting
+    flame->Stop();  // with children, stop emitting
     for (ParticleSystem* p : {flame, smoke}) {
         EXPECT_FALSE(p->isEmitting());
         EXPECT_TRUE(p->isPlaying()) << "still playing while particles are alive";
@@ -138,6 +141,121 @@ TEST_F(Particles, WorldSpaceParticlesStayBehindAMovingEmitterAndTheGameRandomIsU
     EXPECT_NEAR(0.0f, flame->particles()[0].position.x, 1e-4f) << "a world-space particle does not follow";
     EXPECT_NEAR(flame->startSpeed / 60.0f, flame->WorldPosition(flame->particles()[0]).z, 1e-4f);
     EXPECT_EQ(expected, Random::value()) << "effects draw from their own generator";
+}
+
+// One burst of a one-shot effect, looked at after `after` seconds.
+struct Look {
+    const char* name;
+    void (*set)(ParticleSystem&);
+    float after;
+    void (*check)(const ParticleSystem&);
+};
+
+class ParticleLooks : public Particles, public ::testing::WithParamInterface<Look> {};
+
+TEST_P(ParticleLooks, OneBurst) {
+    flame->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    ParticleSystem& p = *flame;
+    p.rateOverTime = 0;
+    p.looping = false;
+    p.startSpeed = 10;
+    p.startLifetime = 2;
+    p.bursts = {ParticleBurst{0, 200, 1, 0.01f}};
+    GetParam().set(p);
+    p.Play(false);
+    Run(GetParam().after);
+    ASSERT_GT(p.particleCount(), 0);
+    GetParam().check(p);
+}
+
+float Speed(const Particle& q) { return q.velocity.magnitude(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, ParticleLooks,
+    ::testing::Values(
+        Look{"no_spread_every_particle_alike", [](ParticleSystem&) {}, 0.1f,
+             [](const ParticleSystem& p) {
+                 for (const Particle& q : p.particles()) {
+                     EXPECT_NEAR(Speed(q), 10, 1e-3f);
+                     EXPECT_FLOAT_EQ(q.startLifetime, 2);
+                     EXPECT_FLOAT_EQ(q.size, 1);
+                 }
+             }},
+        Look{"spread_stays_between_the_start_value_and_its_fraction",
+             [](ParticleSystem& p) { p.startSpeedSpread = p.startSizeSpread = p.startLifetimeSpread = 0.5f; }, 0.02f,
+             [](const ParticleSystem& p) {
+                 float least = 10, most = 0;
+                 for (const Particle& q : p.particles()) {
+                     least = std::min(least, Speed(q));
+                     most = std::max(most, Speed(q));
+                     EXPECT_GE(q.startLifetime, 1.0f - 1e-4f);
+                     EXPECT_LE(q.startLifetime, 2.0f);
+                     EXPECT_GE(q.startSize, 0.5f - 1e-4f);
+                     EXPECT_LE(q.startSize, 1.0f);
+                 }
+                 EXPECT_GE(least, 5 - 1e-3f);
+                 EXPECT_LE(most, 10 + 1e-3f);
+                 EXPECT_GT(most - least, 3) << "the burst breaks up";
+             }},
+        Look{"a_spread_over_one_never_turns_a_value_round",
+             [](ParticleSystem& p) { p.startSizeSpread = p.startLifetimeSpread = 7; }, 0.02f,
+             [](const ParticleSystem& p) {
+                 for (const Particle& q : p.particles()) {
+                     EXPECT_GE(q.size, 0.0f);
+                     EXPECT_GT(q.startLifetime, 0.0f);
+                 }
+             }},
+        Look{"drag_slows_a_blast_the_same_at_any_frame_rate", [](ParticleSystem& p) { p.drag = 2; }, 0.5f,
+             [](const ParticleSystem& p) {
+                 for (const Particle& q : p.particles())
+                     EXPECT_NEAR(Speed(q), 10 * std::exp(-2 * (q.startLifetime - q.remainingLifetime)), 1e-2f);
+             }},
+        Look{"gravity_pulls_debris_down_and_drag_holds_it_back",
+             [](ParticleSystem& p) {
+                 p.startSpeed = 0;
+                 p.gravityModifier = 1;
+                 p.drag = 1;
+             },
+             0.5f,
+             [](const ParticleSystem& p) {
+                 // v = g (1 - e^-t) with the drag of 1 per second
+                 for (const Particle& q : p.particles()) {
+                     float age = q.startLifetime - q.remainingLifetime;
+                     EXPECT_NEAR(q.velocity.y, -9.81f * (1 - std::exp(-age)), 0.1f);
+                     EXPECT_GT(q.velocity.y, -9.81f * age * 0.9f) << "without drag it would be " << -9.81f * age;
+                 }
+             }},
+        Look{"each_particle_shrinks_from_its_own_size",
+             [](ParticleSystem& p) {
+                 p.startSizeSpread = 0.8f;
+                 p.endSizeMultiplier = 0;
+             },
+             1.0f,
+             [](const ParticleSystem& p) {
+                 for (const Particle& q : p.particles()) {
+                     float age = 1 - q.remainingLifetime / q.startLifetime;
+                     EXPECT_NEAR(q.size, q.startSize * (1 - age), 1e-3f);
+                 }
+             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Particles, AReplayedEffectReusesItsRoomForParticles) {
+    flame->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    flame->rateOverTime = 0;
+    flame->looping = false;
+    flame->bursts = {ParticleBurst{0, 40, 2, 0.05f}};
+    flame->Play(false);
+    Run(0.2f);
+    EXPECT_EQ(flame->particleCount(), 80);
+    const Particle* room = flame->particles().data();
+    for (int shot = 0; shot < 5; ++shot) {
+        flame->gameObject()->SetActive(false);
+        flame->gameObject()->SetActive(true);
+        flame->Play(false);
+        Run(0.2f);
+        ASSERT_EQ(flame->particleCount(), 80);
+        EXPECT_EQ(flame->particles().data(), room) << "a pooled effect made its list once, at shot " << shot;
+    }
 }
 
 TEST_F(Particles, PausedTimeFreezesParticles) {
