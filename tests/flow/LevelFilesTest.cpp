@@ -128,9 +128,11 @@ struct Broken {
 // the game scene's part files) before it becomes one nobody opens.
 TEST(ContentFiles, EveryFileStaysSmallEnoughToEditByHand) {
     constexpr std::uintmax_t kMostBytes = 300 * 1024;
-    for (const auto& entry : fs::recursive_directory_iterator(ROADHOLD_CONTENT_DIR))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
+    for (const auto& entry : fs::recursive_directory_iterator(ROADHOLD_CONTENT_DIR)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
             EXPECT_LE(entry.file_size(), kMostBytes) << entry.path();
+        }
+    }
 }
 
 TEST_F(LevelFilesTest, EmplacementsAndMinePlacesStandUnderTheirLevel) {
