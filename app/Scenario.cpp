@@ -8,10 +8,10 @@
 
 #include "app/Options.h"
 #include "app/ScriptPath.h"
-#include "platform/content/ContentDatabase.h"
 #include "platform/content/ContentPath.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Debug.h"
+#include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Scene.h"
 
 namespace roadhold {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/content/Reflection.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/CoreModule.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace {

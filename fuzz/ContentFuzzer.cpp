@@ -6,8 +6,8 @@
 
 #include "FuzzFolder.h"
 #include "game/GameModule.h"
-#include "platform/content/ContentDatabase.h"
 #include "platform/runtime/Debug.h"
+#include "platform/scene/ContentDatabase.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/GameManager.h"
-#include "platform/content/ContentDatabase.h"
-#include "platform/content/SceneSection.h"
+#include "platform/scene/ContentDatabase.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneSection.h"
 
 namespace game {
 

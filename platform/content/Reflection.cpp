@@ -10,7 +10,6 @@
 
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
-#include "platform/scene/GameObject.h"
 
 namespace platform {
 
@@ -63,35 +62,6 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 const std::string& ScriptValue::string() const {
     static const std::string empty;
     return isString() ? std::get<std::string>(v) : empty;
-}
-
-std::string ScriptValue::ToString() const {
-    std::ostringstream o;
-    std::visit(
-        [&](const auto& x) {
-            using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, std::monostate>)
-                o << "null";
-            else if constexpr (std::is_same_v<X, bool>)
-                o << (x ? "true" : "false");
-            else if constexpr (std::is_same_v<X, double>) {
-                if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
-                    o << static_cast<long long>(x);
-                else
-                    o << static_cast<float>(x);
-            } else if constexpr (std::is_same_v<X, std::string>)
-                o << '"' << x << '"';
-            else if constexpr (std::is_same_v<X, Vector3>)
-                o << "(" << x.x << ", " << x.y << ", " << x.z << ")";
-            else if constexpr (std::is_same_v<X, Color>)
-                o << "RGBA(" << x.r << ", " << x.g << ", " << x.b << ", " << x.a << ")";
-            else if constexpr (std::is_same_v<X, Quaternion>)
-                o << "(" << x.x << ", " << x.y << ", " << x.z << ", " << x.w << ")";
-            else if constexpr (std::is_same_v<X, Object*>)
-                o << (x ? "object " + x->name() : std::string("null"));
-        },
-        v);
-    return o.str();
 }
 
 // ---- value types of the plain types --------------------------------------------------------
@@ -436,15 +406,6 @@ void LoadEnum(void* dst, const json& j, LoadContext& ctx, const std::string& pat
     }
     ctx.Error(path, "expected a name or a whole number, found " + KindName(j));
 }
-
-GameObject* OwnerObject(Object* o) {
-    if (!o) return nullptr;
-    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
-    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
-    return nullptr;
-}
-
-Component* FindComponentOn(GameObject* go, const TypeInfo& type) { return go ? go->GetComponent(type) : nullptr; }
 
 std::string ShortTypeName(const std::type_info& t) {
     int status = 0;

@@ -203,6 +203,7 @@ void LoadReference(void* dst, const nlohmann::json& j, LoadContext& ctx, const s
 std::string AssetReferenceName(const nlohmann::json& j, const std::string& kind, LoadContext& ctx,
                                const std::string& path);
 void LoadEnum(void* dst, const nlohmann::json& j, LoadContext& ctx, const std::string& path, const ValueType& self);
+// Objects live one layer up, in the scene, which defines these two.
 GameObject* OwnerObject(Object* o);
 Component* FindComponentOn(GameObject* go, const TypeInfo& type);
 // "platform::Transform" -> "Transform"

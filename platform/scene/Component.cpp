@@ -1,9 +1,9 @@
 #include "platform/scene/Component.h"
 
 #include "platform/content/Reflection.h"
-#include "platform/runtime/CoroutineScheduler.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/CoroutineScheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

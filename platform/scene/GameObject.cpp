@@ -45,4 +45,17 @@ void GameObject::SetActive(bool value) {
     if (scene_) scene_->OnActiveChanged(*this);
 }
 
+namespace reflection_detail {
+
+GameObject* OwnerObject(Object* o) {
+    if (!o) return nullptr;
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+    return nullptr;
+}
+
+Component* FindComponentOn(GameObject* go, const TypeInfo& type) { return go ? go->GetComponent(type) : nullptr; }
+
+}  // namespace reflection_detail
+
 }  // namespace platform

@@ -1,6 +1,10 @@
 #include "platform/scene/Object.h"
 
+#include <cmath>
+#include <sstream>
 #include <vector>
+
+#include "platform/content/ScriptValue.h"
 
 namespace platform {
 namespace {
@@ -57,5 +61,35 @@ Object* Object::Resolve(ObjectId id) {
 }
 
 size_t Object::LiveCount() { return Table().live; }
+
+// A value names the object it holds, and only the scene knows objects by name.
+std::string ScriptValue::ToString() const {
+    std::ostringstream o;
+    std::visit(
+        [&](const auto& x) {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, std::monostate>)
+                o << "null";
+            else if constexpr (std::is_same_v<X, bool>)
+                o << (x ? "true" : "false");
+            else if constexpr (std::is_same_v<X, double>) {
+                if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
+                    o << static_cast<long long>(x);
+                else
+                    o << static_cast<float>(x);
+            } else if constexpr (std::is_same_v<X, std::string>)
+                o << '"' << x << '"';
+            else if constexpr (std::is_same_v<X, Vector3>)
+                o << "(" << x.x << ", " << x.y << ", " << x.z << ")";
+            else if constexpr (std::is_same_v<X, Color>)
+                o << "RGBA(" << x.r << ", " << x.g << ", " << x.b << ", " << x.a << ")";
+            else if constexpr (std::is_same_v<X, Quaternion>)
+                o << "(" << x.x << ", " << x.y << ", " << x.z << ", " << x.w << ")";
+            else if constexpr (std::is_same_v<X, Object*>)
+                o << (x ? "object " + x->name() : std::string("null"));
+        },
+        v);
+    return o.str();
+}
 
 }  // namespace platform

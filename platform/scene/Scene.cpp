@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/content/Reflection.h"
-#include "platform/runtime/CoroutineScheduler.h"
+#include "platform/scene/CoroutineScheduler.h"
 
 namespace platform {
 namespace {

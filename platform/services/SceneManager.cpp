@@ -1,8 +1,8 @@
 #include "platform/services/SceneManager.h"
 
-#include "platform/content/ContentDatabase.h"
 #include "platform/runtime/Debug.h"
-#include "platform/runtime/Engine.h"
+#include "platform/scene/ContentDatabase.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

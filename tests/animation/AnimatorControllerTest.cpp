@@ -7,7 +7,7 @@
 
 #include "AnimatorFixture.h"
 #include "platform/content/AssetLibrary.h"
-#include "platform/content/ContentDatabase.h"
+#include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Transform.h"
 
 namespace platform::animationtest {

@@ -12,9 +12,9 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/content/Reflection.h"
 #include "platform/runtime/Debug.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/CoreModule.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -13,7 +13,7 @@
 #include "game/enemies/TankControllerEnemy.h"
 #include "game/enemies/TowermanControllerEnemy.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/content/ContentDatabase.h"
+#include "platform/scene/ContentDatabase.h"
 
 namespace battlefield_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "game/combat/PropController.h"
 #include "game/combat/RagdollManager.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/content/ContentDatabase.h"
+#include "platform/scene/ContentDatabase.h"
 
 namespace combat_test {
 namespace {

@@ -1,15 +1,15 @@
 #pragma once
 // Content folders written per test case, and the component types the content refers to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "platform/content/ContentDatabase.h"
 #include "platform/content/Reflection.h"
+#include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include "game/enemies/HelicopterControllerEnemy.h"
 #include "game/enemies/HummerControllerEnemy.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/content/ContentDatabase.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/scene/ContentDatabase.h"
 
 namespace battlefield_test {
 namespace {

@@ -13,9 +13,9 @@
 #include "game/command/CameraPose.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
-#include "platform/content/ContentDatabase.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Scene.h"
 
 namespace game {

@@ -5,13 +5,13 @@
 
 #include "content/ContentTestSupport.h"
 #include "platform/content/AssetLibrary.h"
-#include "platform/content/ContentDatabase.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/RenderModule.h"
+#include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

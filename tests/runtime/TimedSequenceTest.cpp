@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/Reflection.h"
-#include "platform/runtime/CoroutineScheduler.h"
+#include "platform/scene/CoroutineScheduler.h"
 #include "support/SceneFixture.h"
 
 namespace platform {

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/content/ContentDatabase.h"
 #include "platform/content/Reflection.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/ContentDatabase.h"
 #include "platform/scene/CoreModule.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/SceneManager.h"
 

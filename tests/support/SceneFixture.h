@@ -10,9 +10,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/runtime/Debug.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/CoreModule.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/runtime/CoroutineScheduler.h"
+#include "platform/scene/CoroutineScheduler.h"
 
 #include <algorithm>
 

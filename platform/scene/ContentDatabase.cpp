@@ -1,4 +1,4 @@
-#include "platform/content/ContentDatabase.h"
+#include "platform/scene/ContentDatabase.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,8 +9,8 @@
 #include "platform/content/NodeField.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/Reflection.h"
-#include "platform/content/SceneSection.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneSection.h"
 
 namespace platform {
 

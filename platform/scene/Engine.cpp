@@ -1,4 +1,4 @@
-#include "platform/runtime/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "platform/content/SceneSection.h"
+#include "platform/scene/SceneSection.h"
 
 #include <map>
 
-#include "platform/content/ContentDatabase.h"
+#include "platform/scene/ContentDatabase.h"
 
 namespace platform {
 namespace {
