@@ -15,6 +15,8 @@ protected:
         BattlefieldTest::SetUp();
         ASSERT_TRUE(db.LoadProject());
         ContentDatabase::SetActive(&db);
+        // The game scene's music makes the sound system at load; a system first made inside a
+        // physics step's contact report would be added while the scene walks its systems.
         scene_->GetSystem<AudioSystem>();
     }
     void TearDown() override {
