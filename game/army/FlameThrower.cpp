@@ -1,5 +1,6 @@
 #include "game/army/FlameThrower.h"
 
+#include "game/army/StayTarget.h"
 #include "game/flow/GameManager.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
@@ -28,14 +29,7 @@ void FlameThrower::Update() {
         if (gun) gun->SetLocalRotation(Quaternion::Slerp(gun->localRotation(), Quaternion::identity(), dt * kRestRate));
         return;
     }
-    Transform* target = shootingTarget.get();
-    if (!target || !target->gameObject()->CompareTag("Enemy")) {
-        engaged = false;
-        hasTarget = false;
-        return;
-    }
-    targetDir = target->position() - transform()->position() + Vector3(0, 1, 0);
-    if (gun) gun->SetRotation(Quaternion::Slerp(gun->rotation(), Quaternion::LookRotation(targetDir), dt * kTurnRate));
+    if (!AimAtStayTarget(*this, dt)) return;
     if (!flameisOn) {
         flameisOn = true;
         if (flameParticle) flameParticle->Play();

@@ -1,5 +1,6 @@
 #include "game/army/MachineGunController.h"
 
+#include "game/army/StayTarget.h"
 #include "game/flow/GameManager.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
@@ -24,14 +25,7 @@ void MachineGunController::Update() {
         if (gun) gun->SetLocalRotation(Quaternion::Slerp(gun->localRotation(), Quaternion::identity(), dt * kRestRate));
         return;
     }
-    Transform* target = shootingTarget.get();
-    if (!target || !target->gameObject()->CompareTag("Enemy")) {
-        engaged = false;
-        hasTarget = false;
-        return;
-    }
-    targetDir = target->position() - transform()->position() + Vector3(0, 1, 0);
-    if (gun) gun->SetRotation(Quaternion::Slerp(gun->rotation(), Quaternion::LookRotation(targetDir), dt * kTurnRate));
+    if (!AimAtStayTarget(*this, dt)) return;
     shootDelta -= dt;
     if (shootDelta < 0) {
         shootDelta = shootTime;

@@ -48,6 +48,7 @@ struct CardManager::Side {
     int* last;
     Objects* cardLocks;
     const std::vector<int>* unlockCounts;
+    std::vector<Vector2>* handPlaces;
 };
 
 namespace {
@@ -104,6 +105,7 @@ CardManager::Side CardManager::UnitSide() {
     s.last = &lastCardLevel;
     s.cardLocks = &cardLocks;
     s.unlockCounts = &unlockedCardCounts;
+    s.handPlaces = &handPlaces_;
     return s;
 }
 
@@ -131,6 +133,7 @@ CardManager::Side CardManager::PowerupSide() {
     s.last = &lastPowerupLevel;
     s.cardLocks = &powerupCardLocks;
     s.unlockCounts = &unlockedPowerupCardCounts;
+    s.handPlaces = &powerupHandPlaces_;
     return s;
 }
 
@@ -142,11 +145,8 @@ void CardManager::Awake() {
     PrepareCardKeys(UnitCardCount(), static_cast<int>(powerupCards.size()), level);
     LoadCardLevels();
     LoadPowerupCardLevels();
-    for (int i = 0; inGameCardsParent && i < inGameCardsParent->childCount(); ++i)
-        if (auto* rect = HandCard(i)->GetComponent<RectTransform>()) handPlaces_.push_back(rect->anchoredPosition);
-    for (const auto& card : powerupCards)
-        if (auto* rect = card ? card->GetComponent<RectTransform>() : nullptr)
-            powerupHandPlaces_.push_back(rect->anchoredPosition);
+    RememberHandPlaces(UnitSide());
+    RememberHandPlaces(PowerupSide());
     LoadUsingCards();
     LoadUsingPowerupCards();
 }
@@ -160,15 +160,18 @@ int CardManager::UnitCardCount() const {
     return inGameCardsParent ? inGameCardsParent->childCount() : static_cast<int>(cardLevels.size());
 }
 
-void CardManager::LoadCardLevels() {
-    Side side = UnitSide();
-    ReadLevels(cardLevels, side.cardCount, side.levelKey);
-    for (int i = 0; i < side.cardCount; ++i) ShowLevel(side, i);
+// The content's hand places, before any card is equipped and moved into one.
+void CardManager::RememberHandPlaces(const Side& side) {
+    for (int c = 0; c < side.cardCount; ++c)
+        if (GameObject* card = side.hand(c))
+            if (auto* rect = card->GetComponent<RectTransform>()) side.handPlaces->push_back(rect->anchoredPosition);
 }
 
-void CardManager::LoadPowerupCardLevels() {
-    Side side = PowerupSide();
-    ReadLevels(powerupCardLevels, side.cardCount, side.levelKey);
+void CardManager::LoadCardLevels() { LoadLevels(UnitSide()); }
+void CardManager::LoadPowerupCardLevels() { LoadLevels(PowerupSide()); }
+
+void CardManager::LoadLevels(const Side& side) {
+    ReadLevels(*side.levels, side.cardCount, side.levelKey);
     for (int i = 0; i < side.cardCount; ++i) ShowLevel(side, i);
 }
 
@@ -219,13 +222,13 @@ void CardManager::PlaceInSlot(const Side& side, int slot, int card) {
 
 // The equipped cards take the hand's places in the order they were equipped, with no gap.
 void CardManager::ArrangeHand() {
-    auto arrange = [](const Objects& cards, const std::vector<Vector2>& places) {
+    for (const Side& side : {UnitSide(), PowerupSide()}) {
+        const Objects& cards = *side.current;
+        const std::vector<Vector2>& places = *side.handPlaces;
         for (size_t k = 0; k < cards.size() && k < places.size(); ++k)
             if (auto* rect = cards[k] ? cards[k]->GetComponent<RectTransform>() : nullptr)
                 rect->anchoredPosition = places[k];
-    };
-    arrange(currentCards, handPlaces_);
-    arrange(currentPowerupCards, powerupHandPlaces_);
+    }
 }
 
 void CardManager::CheckLockForMenuCards() { UnlockMenuCards(UnitSide()); }
@@ -374,14 +377,15 @@ void CardManager::UpgradeForce2() { ApplyUnitStats(2); }
 void CardManager::UpgradeForce3() { ApplyUnitStats(3); }
 
 void CardManager::ApplyCardLevels() {
-    for (int i = 0; i < static_cast<int>(cardLevels.size()); ++i) {
-        lastCardLevel = cardLevels[static_cast<size_t>(i)];
-        ApplyUnitStats(i);
-    }
-    for (int k = 0; k < static_cast<int>(powerupCardLevels.size()); ++k) {
-        lastPowerupLevel = powerupCardLevels[static_cast<size_t>(k)];
-        ApplyPowerupEffect(k);
-    }
+    // The stat tables read the level from the side's last level, as they do after an upgrade.
+    auto applyAll = [this](const Side& side, void (CardManager::*apply)(int)) {
+        for (int i = 0; i < static_cast<int>(side.levels->size()); ++i) {
+            *side.last = (*side.levels)[static_cast<size_t>(i)];
+            (this->*apply)(i);
+        }
+    };
+    applyAll(UnitSide(), &CardManager::ApplyUnitStats);
+    applyAll(PowerupSide(), &CardManager::ApplyPowerupEffect);
 }
 
 void CardManager::ApplyPowerupEffect(int card) {
@@ -408,18 +412,15 @@ void CardManager::ApplyPowerupEffect(int card) {
 
 void CardManager::CheckCardLocks() {
     if (!gameManager) return;
-    for (size_t k = 0; k < currentCards.size() && k < inGameCurrentLocks.size(); ++k) {
-        GameObject* card = currentCards[k].get();
-        GameObject* lock = inGameCurrentLocks[k].get();
+    auto showLock = [this](GameObject* card, GameObject* lock) {
         CardState* state = card ? card->GetComponent<CardState>() : nullptr;
         if (state && lock) lock->SetActive(gameManager->coinCount < state->cardValue);
-    }
-    for (int i = 0; i < static_cast<int>(powerupCards.size()); ++i) {
-        GameObject* card = At(powerupCards, i);
-        GameObject* lock = At(inGamePowerupLocks, i);
-        CardState* state = card ? card->GetComponent<CardState>() : nullptr;
-        if (state && lock) lock->SetActive(gameManager->coinCount < state->cardValue);
-    }
+    };
+    // A unit card's lock follows it through the hand; every powerup card keeps its own lock.
+    for (size_t k = 0; k < currentCards.size() && k < inGameCurrentLocks.size(); ++k)
+        showLock(currentCards[k].get(), inGameCurrentLocks[k].get());
+    for (int i = 0; i < static_cast<int>(powerupCards.size()); ++i)
+        showLock(At(powerupCards, i), At(inGamePowerupLocks, i));
 }
 
 void CardManager::Reflect(TypeBuilder<CardManager>& r) {

@@ -137,6 +137,8 @@ private:
     Side UnitSide();
     Side PowerupSide();
     void LoadSlots(const Side& side);
+    void LoadLevels(const Side& side);
+    void RememberHandPlaces(const Side& side);
     void Equip(const Side& side, int cardIndex);
     void Unequip(const Side& side, int cardIndex);
     void Upgrade(const Side& side, int cardIndex);

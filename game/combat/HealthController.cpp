@@ -21,14 +21,7 @@ void HealthController::Update() { FaceCamera(healthCanvas, gameCamera); }
 
 void HealthController::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
     if (isDead || !gameManager || !gameManager->mainGameIsRunning) return;
-    healthAmount = healthAmount - damage / maxHealth;
-    if (healthLine) healthLine->SetFillAmount(healthAmount);
-    if (healthAmount > 0) {
-        if (healthCanvas) healthCanvas->SetActive(true);
-        MatWhite();
-        return;
-    }
-    Die(attackerT, itsExplosion);
+    if (!TakeHit(*this, damage)) Die(attackerT, itsExplosion);
 }
 
 // Untagged before the ragdoll takes the body, so no sensor or bullet picks the corpse again.
@@ -47,14 +40,9 @@ void HealthController::Heal(float healAmount) {
     if (healParticle) healParticle->SetActive(true);
 }
 
-void HealthController::MatWhite() {
-    SetLook(renderes, whiteMat);
-    Invoke("MatNormal", kHitFlashSeconds);
-}
+void HealthController::MatWhite() { StartHitFlash(*this); }
 
-void HealthController::MatNormal() {
-    if (!isDead) SetLook(renderes, normalMat);
-}
+void HealthController::MatNormal() { EndHitFlash(*this); }
 
 void HealthController::Reflect(TypeBuilder<HealthController>& r) {
     r.Field("maxHealth", &HealthController::maxHealth)

@@ -20,14 +20,7 @@ void HealthControllerEnemy::Update() { FaceCamera(healthCanvas, gameCamera); }
 
 void HealthControllerEnemy::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
     if (isDead) return;
-    healthAmount = healthAmount - damage / maxHealth;
-    if (healthLine) healthLine->SetFillAmount(healthAmount);
-    if (healthAmount > 0) {
-        if (healthCanvas) healthCanvas->SetActive(true);
-        MatWhite();
-        return;
-    }
-    Die(attackerT, itsExplosion);
+    if (!TakeHit(*this, damage)) Die(attackerT, itsExplosion);
 }
 
 // The order matters: nothing may target the body once it is handed to the ragdoll, and the
@@ -42,14 +35,9 @@ void HealthControllerEnemy::Die(Transform* attackerT, bool itsExplosion) {
     if (enemySpawner) enemySpawner->CheckEnemiesLeft();
 }
 
-void HealthControllerEnemy::MatWhite() {
-    SetLook(renderes, whiteMat);
-    Invoke("MatNormal", kHitFlashSeconds);
-}
+void HealthControllerEnemy::MatWhite() { StartHitFlash(*this); }
 
-void HealthControllerEnemy::MatNormal() {
-    if (!isDead) SetLook(renderes, normalMat);
-}
+void HealthControllerEnemy::MatNormal() { EndHitFlash(*this); }
 
 void HealthControllerEnemy::Reflect(TypeBuilder<HealthControllerEnemy>& r) {
     r.Field("enemyValue", &HealthControllerEnemy::enemyValue)

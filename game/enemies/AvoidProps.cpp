@@ -2,6 +2,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
+#include "platform/runtime/Time.h"
 
 namespace game {
 
@@ -30,6 +31,15 @@ Quaternion SteeredHeading(const Vector3& from, const Vector3& to, float addingAn
     d.y = 0;
     Vector3 u = d.normalized();
     return Quaternion::LookRotation(u) * Quaternion::AngleAxis(addingAngle, Vector3::up());
+}
+
+void AvoidProps(PropAvoidance& a) {
+    const PropRay rays[3] = {{a.frontSensor.get(), a.rayDis1, a.addingAngle1},
+                             {a.leftSensor.get(), a.rayDis2, a.addingAngle2},
+                             {a.rightSensor.get(), a.rayDis2, -a.addingAngle2}};
+    a.avoidingProp = ProbeProps(rays, a.propLayer, a.addingAngle);
+    a.currentAddingAngle =
+        EaseSteering(a.currentAddingAngle, a.addingAngle, a.avoidingProp, a.avoidingSpeed, Time::deltaTime());
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/content/Reflection.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "platform/runtime/Time.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
 namespace game {
@@ -29,18 +31,44 @@ float EaseSteering(float current, float goal, bool avoiding, float avoidingSpeed
 // The level heading towards `to` turned by `addingAngle` degrees about the vertical axis.
 platform::Quaternion SteeredHeading(const platform::Vector3& from, const platform::Vector3& to, float addingAngle);
 
-// The steering step of an enemy with the prop-avoidance fields (`frontSensor`, `leftSensor`,
-// `rightSensor`, `rayDis1`, `rayDis2`, `addingAngle1`, `addingAngle2`, `propLayer`,
-// `avoidingSpeed`, `addingAngle`, `currentAddingAngle`, `avoidingProp`). The right ray wins over
-// the left, the left over the front.
-template <class Walker>
-void AvoidProps(Walker& w) {
-    const PropRay rays[3] = {{w.frontSensor.get(), w.rayDis1, w.addingAngle1},
-                             {w.leftSensor.get(), w.rayDis2, w.addingAngle2},
-                             {w.rightSensor.get(), w.rayDis2, -w.addingAngle2}};
-    w.avoidingProp = ProbeProps(rays, w.propLayer, w.addingAngle);
-    w.currentAddingAngle =
-        EaseSteering(w.currentAddingAngle, w.addingAngle, w.avoidingProp, w.avoidingSpeed, platform::Time::deltaTime());
-}
+// The prop-avoidance state of an enemy that crosses the open field. Content sets these fields on
+// the enemy itself, so the enemy reflects them flat, under these names, through
+// `ReflectPropAvoidance`.
+struct PropAvoidance {
+    float rayDis1 = 20;
+    float rayDis2 = 0;
+    float avoidingSpeed = 5;
+    float addingAngle1 = 0;
+    float addingAngle2 = 0;
+    float currentAddingAngle = 0;
+    float addingAngle = 0;
+    platform::LayerMask propLayer;
+    bool avoidingProp = false;
+    platform::Ref<platform::Transform> frontSensor;
+    platform::Ref<platform::Transform> leftSensor;
+    platform::Ref<platform::Transform> rightSensor;
+
+protected:
+    template <class T>
+    static void ReflectPropAvoidance(platform::TypeBuilder<T>& r) {
+        using P = PropAvoidance;
+        r.Field("rayDis1", &P::rayDis1)
+            .Field("rayDis2", &P::rayDis2)
+            .Field("avoidingSpeed", &P::avoidingSpeed)
+            .Field("addingAngle1", &P::addingAngle1)
+            .Field("addingAngle2", &P::addingAngle2)
+            .Field("currentAddingAngle", &P::currentAddingAngle)
+            .Field("addingAngle", &P::addingAngle)
+            .Field("propLayer", &P::propLayer)
+            .Field("avoidingProp", &P::avoidingProp)
+            .Field("frontSensor", &P::frontSensor)
+            .Field("leftSensor", &P::leftSensor)
+            .Field("rightSensor", &P::rightSensor);
+    }
+};
+
+// One steering step over the three rays. The right ray wins over the left, the left over the
+// front.
+void AvoidProps(PropAvoidance& a);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/HitFlash.h"
 #include "game/command/Rotator.h"
+#include "game/enemies/AvoidProps.h"
 #include "game/flow/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Reflection.h"
@@ -26,7 +27,7 @@ namespace game {
 // circling it from close in while the turret gun fires whenever the line of fire is clear. It
 // lets the unit go at 60 units or when the unit dies, and stays on the field as a wreck.
 // Everything it does runs in the physics step.
-class HummerControllerEnemy : public platform::Component {
+class HummerControllerEnemy : public platform::Component, public PropAvoidance {
 public:
     static constexpr float kCircleDistance = 30;
     static constexpr float kFireDistance = 45;
@@ -64,18 +65,6 @@ public:
     std::vector<platform::Ref<platform::Transform>> points;
     int currentPoint = 0;
     int totalPoints = 0;
-    float rayDis1 = 20;
-    float rayDis2 = 0;
-    float avoidingSpeed = 5;
-    float addingAngle1 = 0;
-    float addingAngle2 = 0;
-    float currentAddingAngle = 0;
-    float addingAngle = 0;
-    platform::LayerMask propLayer;
-    bool avoidingProp = false;
-    platform::Ref<platform::Transform> frontSensor;
-    platform::Ref<platform::Transform> leftSensor;
-    platform::Ref<platform::Transform> rightSensor;
     platform::Ref<platform::AudioSource> sensorAudioSource;
     std::vector<platform::Ref<Rotator>> wheelRotators;
 

@@ -122,21 +122,9 @@ void RocketmanControllerEnemy::Reflect(TypeBuilder<RocketmanControllerEnemy>& r)
         .Field("audioSource1", &R::audioSource1)
         .Field("gameManager", &R::gameManager)
         .Field("moveSpeed", &R::moveSpeed)
-        .Field("turnSpeed", &R::turnSpeed)
-        .Field("rayDis1", &R::rayDis1)
-        .Field("rayDis2", &R::rayDis2)
-        .Field("avoidingSpeed", &R::avoidingSpeed)
-        .Field("addingAngle1", &R::addingAngle1)
-        .Field("addingAngle2", &R::addingAngle2)
-        .Field("currentAddingAngle", &R::currentAddingAngle)
-        .Field("addingAngle", &R::addingAngle)
-        .Field("propLayer", &R::propLayer)
-        .Field("avoidingProp", &R::avoidingProp)
-        .Field("frontSensor", &R::frontSensor)
-        .Field("leftSensor", &R::leftSensor)
-        .Field("rightSensor", &R::rightSensor)
-        .Method("Shoot", &R::Shoot)
-        .Method("AvoidProps", &R::AvoidProps);
+        .Field("turnSpeed", &R::turnSpeed);
+    ReflectPropAvoidance(r);
+    r.Method("Shoot", &R::Shoot).Method("AvoidProps", &R::AvoidProps);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/combat/BulletManagerEnemy.h"
 #include "game/combat/HealthControllerEnemy.h"
+#include "game/enemies/AvoidProps.h"
 #include "game/flow/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -18,7 +19,7 @@ namespace game {
 // An enemy rocket trooper: walks across the field towards one fixed target, steering around
 // props, and from within 30 units fires rockets at it whenever a friendly unit is the first
 // thing on his line of fire. His rockets harm only through their blast.
-class RocketmanControllerEnemy : public platform::Component {
+class RocketmanControllerEnemy : public platform::Component, public PropAvoidance {
 public:
     static constexpr float kFiringDistance = 30;
     static constexpr float kApproachDistance = 32;
@@ -46,18 +47,6 @@ public:
     platform::Ref<GameManager> gameManager;
     float moveSpeed = 0;
     float turnSpeed = 0;
-    float rayDis1 = 20;
-    float rayDis2 = 0;
-    float avoidingSpeed = 5;
-    float addingAngle1 = 0;
-    float addingAngle2 = 0;
-    float currentAddingAngle = 0;
-    float addingAngle = 0;
-    platform::LayerMask propLayer;
-    bool avoidingProp = false;
-    platform::Ref<platform::Transform> frontSensor;
-    platform::Ref<platform::Transform> leftSensor;
-    platform::Ref<platform::Transform> rightSensor;
 
     void Awake() override;
     void Update() override;

@@ -1,6 +1,5 @@
 // The game's own unit and vehicle templates, cloned into a test battlefield: each unit kind
 // finds a tank with its sensor and destroys it with its real weapon.
-#include "BattlefieldFixture.h"
 #include "game/army/RiflemanController.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/ColliderCheck.h"
@@ -12,32 +11,13 @@
 #include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
 #include "game/enemies/TowermanControllerEnemy.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/scene/ContentDatabase.h"
+#include "support/ContentFixture.h"
 
 namespace battlefield_test {
 namespace {
 
-class ContentTest : public BattlefieldTest {
+class ContentTest : public ShippedContentTest {
 protected:
-    void SetUp() override {
-        BattlefieldTest::SetUp();
-        ASSERT_TRUE(db.LoadProject());
-        ContentDatabase::SetActive(&db);
-        scene_->GetSystem<AudioSystem>();
-    }
-    void TearDown() override {
-        BattlefieldTest::TearDown();
-        ContentDatabase::SetActive(nullptr);
-    }
-    GameObject* Place(const std::string& prefab, Vector3 at, Quaternion rotation = Quaternion::identity()) {
-        GameObject* t = db.Prefab(prefab);
-        EXPECT_NE(t, nullptr) << prefab;
-        if (!t) return nullptr;
-        GameObject* clone = scene_->Instantiate(*t, at, rotation);
-        clone->SetActive(true);
-        return clone;
-    }
     // A tank standing still on the field, turned side-on.
     TankControllerEnemy* StandingTank(Vector3 at) {
         GameObject* tank = Place("enemies/tank", at, Quaternion::Euler(0, 90, 0));
@@ -45,7 +25,6 @@ protected:
         if (c) c->speed = 0;
         return c;
     }
-    ContentDatabase db{ROADHOLD_CONTENT_DIR};
 };
 
 class UnitContentTest : public ContentTest, public ::testing::WithParamInterface<const char*> {};

@@ -1,41 +1,25 @@
 // The shipped jeep and helicopter templates against the shipped rifleman, on a real ground.
-#include "battlefield/BattlefieldFixture.h"
 #include "game/combat/HealthController.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/enemies/HelicopterControllerEnemy.h"
 #include "game/enemies/HummerControllerEnemy.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/scene/ContentDatabase.h"
+#include "support/ContentFixture.h"
 
 namespace battlefield_test {
 namespace {
 
-class FieldContentTest : public BattlefieldTest {
+// A flat ground wide enough for vehicles that roam off the roads.
+class FieldContentTest : public ShippedContentTest {
 protected:
     void SetUp() override {
-        BattlefieldTest::SetUp();
-        ASSERT_TRUE(db.LoadProject());
-        ContentDatabase::SetActive(&db);
-        scene_->GetSystem<AudioSystem>();
+        ShippedContentTest::SetUp();
+        if (HasFatalFailure()) return;
         GameObject* ground = Make("Ground", {0, -0.5f, 0});
         ground->SetLayer(LayerMask::NameToLayer("Ground"));
         ground->SetTag("Ground");
         ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
     }
-    void TearDown() override {
-        BattlefieldTest::TearDown();
-        ContentDatabase::SetActive(nullptr);
-    }
-    GameObject* Place(const std::string& prefab, Vector3 at, Quaternion rotation = Quaternion::identity()) {
-        GameObject* t = db.Prefab(prefab);
-        EXPECT_NE(t, nullptr) << prefab;
-        if (!t) return nullptr;
-        GameObject* clone = scene_->Instantiate(*t, at, rotation);
-        clone->SetActive(true);
-        return clone;
-    }
-    ContentDatabase db{ROADHOLD_CONTENT_DIR};
 };
 
 TEST_F(FieldContentTest, AJeepHuntsARiflemanAndTheRiflemenShootItToAWreck) {
