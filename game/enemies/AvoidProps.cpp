@@ -42,4 +42,12 @@ void AvoidProps(PropAvoidance& a) {
         EaseSteering(a.currentAddingAngle, a.addingAngle, a.avoidingProp, a.avoidingSpeed, Time::deltaTime());
 }
 
+void StepForward(platform::Transform* mover, platform::Rigidbody* body, float distance) {
+    platform::Vector3 next = mover->position() + mover->forward() * distance;
+    if (body)
+        body->MovePosition(next);
+    else
+        mover->SetPosition(next);
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
@@ -30,6 +31,10 @@ float EaseSteering(float current, float goal, bool avoiding, float avoidingSpeed
 
 // The level heading towards `to` turned by `addingAngle` degrees about the vertical axis.
 platform::Quaternion SteeredHeading(const platform::Vector3& from, const platform::Vector3& to, float addingAngle);
+
+// One step of `distance` along the mover's facing: through its body when it has one, so that the
+// physics sees the move, else by placing it.
+void StepForward(platform::Transform* mover, platform::Rigidbody* body, float distance);
 
 // The prop-avoidance state of an enemy that crosses the open field. Content sets these fields on
 // the enemy itself, so the enemy reflects them flat, under these names, through

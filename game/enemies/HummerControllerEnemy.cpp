@@ -131,11 +131,7 @@ void HummerControllerEnemy::MoveAroundTarget() {
 void HummerControllerEnemy::Drive(const Quaternion& heading) {
     Transform* t = transform();
     t->SetRotation(Quaternion::Slerp(t->rotation(), heading, turnSpeed * Time::deltaTime()));
-    Vector3 next = t->position() + t->forward() * speed;
-    if (rb)
-        rb->MovePosition(next);
-    else
-        t->SetPosition(next);
+    StepForward(t, rb.get(), speed);
 }
 
 void HummerControllerEnemy::AvoidProps() { game::AvoidProps(*this); }

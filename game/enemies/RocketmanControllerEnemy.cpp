@@ -88,11 +88,7 @@ void RocketmanControllerEnemy::MoveTowardsTarget(Transform* theTarget) {
     // The step is a fixed distance per frame; a paused game has frames too, and he must not
     // walk through them.
     if (Time::deltaTime() <= 0) return;
-    Vector3 next = t->position() + t->forward() * moveSpeed;
-    if (rb)
-        rb->MovePosition(next);
-    else
-        t->SetPosition(next);
+    StepForward(t, rb.get(), moveSpeed);
 }
 
 void RocketmanControllerEnemy::AvoidProps() { game::AvoidProps(*this); }
