@@ -10,6 +10,7 @@
 
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/GameManager.h"
+#include "platform/content/Reflection.h"
 #include "platform/scene/ContentDatabase.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneSection.h"
@@ -103,6 +104,9 @@ struct RosterEntry {
     std::string enemy;
     std::string prefab;
     float shortTime = 1;
+    float maxHealth = 0;  // the template's own, which a level's `enemyHealth` multiplies
+    // The root components' "damage" values ("Type.damage" and value), which `enemyDamage` multiplies.
+    std::vector<std::pair<std::string, float>> damages;
 };
 
 struct Shared {
@@ -117,6 +121,25 @@ struct Shared {
 
 bool HasEnemyHealth(GameObject* prefab) {
     return prefab && prefab->GetComponentInChildren<HealthControllerEnemy>(true) != nullptr;
+}
+
+// The health a level scales: the root's, since that is the one the level's `set` can reach.
+float RootEnemyHealth(GameObject* prefab) {
+    auto* h = prefab ? prefab->GetComponent<HealthControllerEnemy>() : nullptr;
+    return h ? h->maxHealth : 0;
+}
+
+// Every root component's own "damage", whatever the enemy's kind: what its shots carry.
+std::vector<std::pair<std::string, float>> RootDamages(GameObject* prefab) {
+    std::vector<std::pair<std::string, float>> out;
+    if (!prefab) return out;
+    for (const auto& c : prefab->components()) {
+        const TypeInfo* type = c->typeInfo();
+        const FieldInfo* f = type ? type->FindField("damage") : nullptr;
+        if (!f || f->type->kind != ValueKind::Float) continue;
+        out.push_back({type->name + ".damage", *static_cast<const float*>(f->access(c.get()))});
+    }
+    return out;
 }
 
 void ReadRoster(Reader& r, ContentDatabase& db, const json& list, Shared& s) {
@@ -142,7 +165,8 @@ void ReadRoster(Reader& r, ContentDatabase& db, const json& list, Shared& s) {
         if (!HasEnemyHealth(db.Prefab(*prefab)))
             r.Error(At(path, "prefab"),
                     "\"" + *prefab + "\" has no HealthControllerEnemy, so its wave could never end");
-        s.roster.push_back({*name, *prefab, *gap});
+        GameObject* built = db.Prefab(*prefab);
+        s.roster.push_back({*name, *prefab, *gap, RootEnemyHealth(built), RootDamages(built)});
     }
 }
 
@@ -211,6 +235,8 @@ struct Level {
     std::vector<Road> roads;
     std::vector<Wave> waves;
     std::optional<float> longTime;
+    float enemyHealth = 1;  // times every enemy template's own health, on this level
+    float enemyDamage = 1;  // times the damage of every enemy's shots, on this level
     json scenery = json::array();
     json emplacements = json::array();
     json minePlaces = json::array();
@@ -334,6 +360,12 @@ void ReadMinePlaces(Reader& r, const json& v, Level& level) {
         if (auto p = r.Vector(v[i], At("minePlaces", i))) level.minePlaces.push_back(*p);
 }
 
+void ReadFactor(Reader& r, const json& v, const char* key, float& into) {
+    auto k = r.Float(v[key], key);
+    if (k && *k <= 0) r.Error(key, "must be more than 0, is " + v[key].dump());
+    if (k && *k > 0) into = *k;
+}
+
 std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
     if (!v.is_object()) {
         r.Error("", "a level file holds one object");
@@ -341,7 +373,7 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
     }
     r.OnlyKeys(v,
                {"palette", "firstCoins", "moneyReward", "unlockedCards", "unlockedPowerupCards", "camera", "roads",
-                "waves", "longTime", "base", "scenery", "emplacements", "minePlaces"},
+                "waves", "longTime", "enemyHealth", "enemyDamage", "base", "scenery", "emplacements", "minePlaces"},
                "", "level field");
     Level level;
     level.number = number;
@@ -366,6 +398,8 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
     if (auto* f = r.Need(v, "roads", "")) ReadRoads(r, *f, level);
     if (auto* f = r.Need(v, "waves", "")) ReadWaves(r, *f, s, level);
     if (v.contains("longTime")) level.longTime = r.Float(v["longTime"], "longTime");
+    if (v.contains("enemyHealth")) ReadFactor(r, v, "enemyHealth", level.enemyHealth);
+    if (v.contains("enemyDamage")) ReadFactor(r, v, "enemyDamage", level.enemyDamage);
     if (auto* f = r.Need(v, "base", "")) {
         if (!f->is_object()) {
             r.Error("base", "expected an object");
@@ -445,12 +479,20 @@ json SpawnMarkersNode(const Level& level) {
 }
 
 // Every kind of the roster waits here switched off; the spawner clones them.
-json EnemyTemplatesNode(const Shared& s) {
+// A level's `enemyHealth` and `enemyDamage` toughen its own copies; the prefabs stay as they are.
+json EnemyTemplatesNode(const Level& level, const Shared& s) {
     json templates = json::array();
     for (const RosterEntry& e : s.roster) {
         std::string name = e.enemy;
         if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        templates.push_back({{"name", name}, {"prefab", e.prefab}, {"active", false}});
+        json node = {{"name", name}, {"prefab", e.prefab}, {"active", false}};
+        json set = json::object();
+        if (level.enemyHealth != 1 && e.maxHealth > 0)
+            set["HealthControllerEnemy.maxHealth"] = e.maxHealth * level.enemyHealth;
+        if (level.enemyDamage != 1)
+            for (const auto& [key, damage] : e.damages) set[key] = damage * level.enemyDamage;
+        if (!set.empty()) node["set"] = std::move(set);
+        templates.push_back(std::move(node));
     }
     return {{"name", "AllEnemies"}, {"children", templates}};
 }
@@ -499,7 +541,7 @@ json LevelNode(const Level& level, const Shared& s) {
             {"children",
              json::array({GroundNode("Ground", "scenery/ground", level), GroundNode("Fields", "scenery/fields", level),
                           json{{"name", "Scenery"}, {"children", level.scenery}}, RoadsNode(level), StripsNode(level),
-                          SpawnPointsNode(level), SpawnMarkersNode(level), EnemyTemplatesNode(s), level.base,
+                          SpawnPointsNode(level), SpawnMarkersNode(level), EnemyTemplatesNode(level, s), level.base,
                           json{{"name", "Emplacements"}, {"children", level.emplacements}}, MinePlacesNode(level)})}};
 }
 

@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameModule.h"
+#include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/PlayerBase.h"
 #include "game/command/CamCam.h"
 #include "game/command/CameraPose.h"
+#include "game/enemies/TankControllerEnemy.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
 #include "platform/math/Quaternion.h"
@@ -151,6 +153,31 @@ TEST_F(LevelFilesTest, EmplacementsAndMinePlacesStandUnderTheirLevel) {
     EXPECT_EQ(none->childCount(), 0);
 }
 
+// Level 10 sets enemyHealth 10 and enemyDamage 4; level 9 sets neither.
+TEST_F(LevelFilesTest, ALevelsFactorsToughenItsOwnEnemiesOnly) {
+    ContentDatabase db(ROADHOLD_CONTENT_DIR);
+    Scene scene("game", true);
+    ASSERT_TRUE(Build(db, scene)) << (db.errors().empty() ? "" : db.errors()[0].ToString());
+    auto health = [&](const std::string& path) {
+        GameObject* go = scene.Find(path);
+        auto* h = go ? go->GetComponent<HealthControllerEnemy>() : nullptr;
+        return h ? h->maxHealth : -1.0f;
+    };
+    auto tankDamage = [&](const std::string& path) {
+        GameObject* go = scene.Find(path);
+        auto* t = go ? go->GetComponent<TankControllerEnemy>() : nullptr;
+        return t ? t->damage : -1.0f;
+    };
+    float tank = health("/Level9/AllEnemies/Tank"), bike = health("/Level9/AllEnemies/Bike");
+    ASSERT_GT(tank, 0);
+    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Tank"), tank * 10);
+    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Bike"), bike * 10);
+    EXPECT_FLOAT_EQ(tankDamage("/Level10/AllEnemies/Tank"), tankDamage("/Level9/AllEnemies/Tank") * 4);
+    GameObject* prefab = db.Prefab("enemies/tank");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_FLOAT_EQ(prefab->GetComponent<HealthControllerEnemy>()->maxHealth, tank) << "the prefab stays as it is";
+}
+
 json Read(const fs::path& p) { return json::parse(std::ifstream(p)); }
 void Write(const fs::path& p, const json& j) { std::ofstream(p) << j.dump(1); }
 // Changes one level file.
@@ -223,6 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                "camera.fieldOfView", "expected degrees from 10 to 120, is 170"},
         Broken{"field_of_view_not_a_number", Level(21, [](json& j) { j["camera"]["fieldOfView"] = "wide"; }),
                "levels/21.json", "camera.fieldOfView", "expected degrees from 10 to 120, is \"wide\""},
+        Broken{"enemy_health_of_zero", Level(5, [](json& j) { j["enemyHealth"] = 0; }), "levels/5.json", "enemyHealth",
+               "more than 0"},
+        Broken{"enemy_damage_not_a_number", Level(5, [](json& j) { j["enemyDamage"] = "high"; }), "levels/5.json",
+               "enemyDamage", "expected a number"},
         Broken{"unknown_field", Level(5, [](json& j) { j["wavez"] = 1; }), "levels/5.json", "wavez",
                "unknown level field"},
         Broken{"missing_scenery_prefab", Level(12, [](json& j) { j["scenery"][2]["prefab"] = "scenery/nothing"; }),
