@@ -217,9 +217,12 @@ struct Road {
 };
 
 struct Wave {
-    int type = 0;
+    int kind = 0;  // in the roster
+    int type = 0;  // in the level's templates: the kind's own, or the wave's toughened copy
     int count = 1;
     int road = 0;
+    float health = 1, damage = 1;  // on top of the level's factors, for this wave only
+    float scale = 1;               // a toughened wave may look bigger, so the player sees it coming
 };
 
 struct Level {
@@ -300,6 +303,13 @@ void ReadRoads(Reader& r, const json& v, Level& level) {
     for (size_t i = 0; i < v.size(); ++i) ReadRoad(r, v[i], At("roads", i), level);
 }
 
+void ReadFactor(Reader& r, const json& v, const char* key, const std::string& path, float& into) {
+    if (!v.contains(key)) return;
+    auto k = r.Float(v[key], path);
+    if (k && *k <= 0) r.Error(path, "must be more than 0, is " + v[key].dump());
+    if (k && *k > 0) into = *k;
+}
+
 int RosterIndex(const Shared& s, const std::string& enemy) {
     for (size_t i = 0; i < s.roster.size(); ++i)
         if (s.roster[i].enemy == enemy) return static_cast<int>(i);
@@ -315,13 +325,16 @@ void ReadWaves(Reader& r, const json& v, const Shared& s, Level& level) {
             r.Error(path, "expected { \"enemy\", \"count\", \"road\" }");
             continue;
         }
-        r.OnlyKeys(w, {"enemy", "count", "road"}, path, "wave field");
+        r.OnlyKeys(w, {"enemy", "count", "road", "health", "damage", "scale"}, path, "wave field");
         Wave wave;
         if (auto* e = r.Need(w, "enemy", path))
             if (auto name = r.String(*e, At(path, "enemy"))) {
-                wave.type = RosterIndex(s, *name);
-                if (wave.type < 0) r.Error(At(path, "enemy"), "no enemy \"" + *name + "\" in the levels' roster");
+                wave.kind = wave.type = RosterIndex(s, *name);
+                if (wave.kind < 0) r.Error(At(path, "enemy"), "no enemy \"" + *name + "\" in the levels' roster");
             }
+        ReadFactor(r, w, "health", At(path, "health"), wave.health);
+        ReadFactor(r, w, "damage", At(path, "damage"), wave.damage);
+        ReadFactor(r, w, "scale", At(path, "scale"), wave.scale);
         if (auto* c = r.Need(w, "count", path))
             if (auto n = r.Int(*c, At(path, "count"), 1)) wave.count = *n;
         if (auto* rd = r.Need(w, "road", path))
@@ -360,10 +373,11 @@ void ReadMinePlaces(Reader& r, const json& v, Level& level) {
         if (auto p = r.Vector(v[i], At("minePlaces", i))) level.minePlaces.push_back(*p);
 }
 
-void ReadFactor(Reader& r, const json& v, const char* key, float& into) {
-    auto k = r.Float(v[key], key);
-    if (k && *k <= 0) r.Error(key, "must be more than 0, is " + v[key].dump());
-    if (k && *k > 0) into = *k;
+// A wave toughened on its own gets its own template, after the roster's.
+void ToughenedWaves(Level& level, const Shared& s) {
+    int next = static_cast<int>(s.roster.size());
+    for (Wave& w : level.waves)
+        if (w.kind >= 0 && (w.health != 1 || w.damage != 1 || w.scale != 1)) w.type = next++;
 }
 
 std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
@@ -398,8 +412,9 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
     if (auto* f = r.Need(v, "roads", "")) ReadRoads(r, *f, level);
     if (auto* f = r.Need(v, "waves", "")) ReadWaves(r, *f, s, level);
     if (v.contains("longTime")) level.longTime = r.Float(v["longTime"], "longTime");
-    if (v.contains("enemyHealth")) ReadFactor(r, v, "enemyHealth", level.enemyHealth);
-    if (v.contains("enemyDamage")) ReadFactor(r, v, "enemyDamage", level.enemyDamage);
+    ReadFactor(r, v, "enemyHealth", "enemyHealth", level.enemyHealth);
+    ReadFactor(r, v, "enemyDamage", "enemyDamage", level.enemyDamage);
+    ToughenedWaves(level, s);
     if (auto* f = r.Need(v, "base", "")) {
         if (!f->is_object()) {
             r.Error("base", "expected an object");
@@ -478,20 +493,36 @@ json SpawnMarkersNode(const Level& level) {
     return {{"name", "SpawnMarkers"}, {"children", markers}};
 }
 
-// Every kind of the roster waits here switched off; the spawner clones them.
-// A level's `enemyHealth` and `enemyDamage` toughen its own copies; the prefabs stay as they are.
+std::string TemplateName(const RosterEntry& e) {
+    std::string name = e.enemy;
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+// A kind's template on this level, its health and shots scaled.
+json TemplateNode(const std::string& name, const RosterEntry& e, float health, float damage) {
+    json node = {{"name", name}, {"prefab", e.prefab}, {"active", false}};
+    json set = json::object();
+    if (health != 1 && e.maxHealth > 0) set["HealthControllerEnemy.maxHealth"] = e.maxHealth * health;
+    if (damage != 1)
+        for (const auto& [key, value] : e.damages) set[key] = value * damage;
+    if (!set.empty()) node["set"] = std::move(set);
+    return node;
+}
+
+// Every kind of the roster waits here switched off, then one copy per toughened wave; the spawner
+// clones them. The level's factors toughen all of them; the prefabs stay as they are.
 json EnemyTemplatesNode(const Level& level, const Shared& s) {
     json templates = json::array();
-    for (const RosterEntry& e : s.roster) {
-        std::string name = e.enemy;
-        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        json node = {{"name", name}, {"prefab", e.prefab}, {"active", false}};
-        json set = json::object();
-        if (level.enemyHealth != 1 && e.maxHealth > 0)
-            set["HealthControllerEnemy.maxHealth"] = e.maxHealth * level.enemyHealth;
-        if (level.enemyDamage != 1)
-            for (const auto& [key, damage] : e.damages) set[key] = damage * level.enemyDamage;
-        if (!set.empty()) node["set"] = std::move(set);
+    for (const RosterEntry& e : s.roster)
+        templates.push_back(TemplateNode(TemplateName(e), e, level.enemyHealth, level.enemyDamage));
+    for (size_t i = 0; i < level.waves.size(); ++i) {
+        const Wave& w = level.waves[i];
+        if (w.type < static_cast<int>(s.roster.size())) continue;
+        const RosterEntry& e = s.roster[static_cast<size_t>(w.kind)];
+        json node = TemplateNode(TemplateName(e) + "Wave" + std::to_string(i + 1), e, level.enemyHealth * w.health,
+                                 level.enemyDamage * w.damage);
+        if (w.scale != 1) node["scale"] = {w.scale, w.scale, w.scale};
         templates.push_back(std::move(node));
     }
     return {{"name", "AllEnemies"}, {"children", templates}};
@@ -508,6 +539,9 @@ json SpawnerComponent(const Level& level, const Shared& s) {
         roads.push_back(w.road);
     }
     for (const RosterEntry& e : s.roster) gaps.push_back(e.shortTime);
+    for (const Wave& w : level.waves)
+        if (w.type >= static_cast<int>(s.roster.size()))
+            gaps.push_back(s.roster[static_cast<size_t>(w.kind)].shortTime);
     for (size_t r = 0; r < level.roads.size(); ++r)
         starts.push_back(RootPath(level) + "/SpawnPoints/" + RoadName(r) + "Start");
     spawner["waveEnemyCount"] = counts;

@@ -176,6 +176,23 @@ TEST_F(LevelFilesTest, ALevelsFactorsToughenItsOwnEnemiesOnly) {
     GameObject* prefab = db.Prefab("enemies/tank");
     ASSERT_NE(prefab, nullptr);
     EXPECT_FLOAT_EQ(prefab->GetComponent<HealthControllerEnemy>()->maxHealth, tank) << "the prefab stays as it is";
+
+    // Level 30 (enemyHealth 3) ends with four tanks of "health": 12, "scale": 1.3: a copy of its own after the
+    // roster's kinds, spawned at the tank's interval; the level's other tanks keep the level's factor.
+    GameObject* level = scene.Find("/Level30");
+    auto* spawner = level ? level->GetComponent<EnemySpawner>() : nullptr;
+    ASSERT_NE(spawner, nullptr);
+    Transform* all = Find(scene, "/Level30/AllEnemies");
+    ASSERT_NE(all, nullptr);
+    int kinds = all->childCount() - 1;
+    EXPECT_EQ(all->GetChild(kinds)->gameObject()->name(), "TankWave12");
+    EXPECT_EQ(spawner->waveEnemyType.back(), kinds);
+    EXPECT_EQ(spawner->waveEnemyType[8], 0) << "the level's ordinary tank wave";
+    ASSERT_EQ(spawner->shortTimes.size(), static_cast<size_t>(kinds + 1));
+    EXPECT_FLOAT_EQ(spawner->shortTimes.back(), spawner->shortTimes[0]);
+    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/TankWave12"), tank * 3 * 12);
+    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/Tank"), tank * 3);
+    EXPECT_FLOAT_EQ(all->GetChild(kinds)->localScale().x, 1.3f) << "the heavy wave looks heavier";
 }
 
 json Read(const fs::path& p) { return json::parse(std::ifstream(p)); }
@@ -254,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                "more than 0"},
         Broken{"enemy_damage_not_a_number", Level(5, [](json& j) { j["enemyDamage"] = "high"; }), "levels/5.json",
                "enemyDamage", "expected a number"},
+        Broken{"wave_health_below_zero", Level(5, [](json& j) { j["waves"][1]["health"] = -2; }), "levels/5.json",
+               "waves[1].health", "0 or more"},
         Broken{"unknown_field", Level(5, [](json& j) { j["wavez"] = 1; }), "levels/5.json", "wavez",
                "unknown level field"},
         Broken{"missing_scenery_prefab", Level(12, [](json& j) { j["scenery"][2]["prefab"] = "scenery/nothing"; }),
