@@ -86,6 +86,8 @@ constexpr int kGameScene = 1;
 constexpr float kFieldBottom = CardManager::kHandLine + 40;
 constexpr float kFieldTopMargin = 140;
 constexpr int kFastForwardTaps = 0;
+// Above this height an enemy is in the air: out of the army's reach.
+constexpr float kAirborne = 3;
 
 // One frame's worth of pointer: where it is and whether the button is down.
 struct PointerStep {
@@ -404,6 +406,7 @@ private:
             return;
         }
         if (o_.skill == Skill::Idle) return;
+        if (o_.skill == Skill::Good) standingNow_ = SomeoneStanding();
         if (o_.skill == Skill::Good && UseArsenal(gm, *cm)) return;
         // The tutorial asks for one card at a time; it waits for the next wave call in between.
         bool askedForCard = !gm.tutorial || gm.tutIndex == 1 || gm.tutIndex == 3 || gm.tutIndex == 5;
@@ -550,13 +553,16 @@ private:
                 }
                 Vector3 screen = cm.mainCamera ? cm.mainCamera->WorldToScreenPoint(needed) : Vector3{};
                 Vector2 at{screen.x, screen.y};
-                // Except for an enemy that stopped out of reach, keep the price of a card back.
+                // Except for an enemy that stopped out of reach, keep the price of a card back; while
+                // a helicopter hovers, the price of the gun, which is what reaches him.
                 int cheapest = price(
                     *std::min_element(cards.begin(), cards.end(), [&](int a, int b) { return price(a) < price(b); }));
-                if (!SomeoneStanding() && gm.coinCount - price(card) < cheapest) {
+                bool standing = standingNow_;
+                int reserve = hovering_ ? std::max(cheapest, GameManager::kGunPrice) : cheapest;
+                if (!standing && gm.coinCount - price(card) < reserve) {
                     card = *std::min_element(cards.begin(), cards.end(),
                                              [&](int a, int b) { return price(a) < price(b); });
-                    if (gm.coinCount - price(card) < cheapest && EnemiesAlive() < 3) return false;
+                    if (gm.coinCount - price(card) < reserve && EnemiesAlive() < 3) return false;
                     from = TapPoint(Control("SetCard", card));
                     if (!from) return false;
                 }
@@ -601,11 +607,13 @@ private:
         wait_ = 40;
     }
 
-    // Whether an enemy has stood still a while: his wave waits for him.
+    // Whether an enemy on the ground has stood still a while: his wave waits for him. One in the
+    // air (a hovering helicopter) is kept apart: units sent towards him cannot reach him.
     bool SomeoneStanding() {
         // Told by place, not by object: a post is held even when its gunner is replaced.
         std::vector<std::pair<Vector3, double>> seen;
         bool standing = false;
+        hovering_ = false;
         for (auto* e : Scene::active()->FindObjectsOfType<game::HealthControllerEnemy>()) {
             if (e->isDead) continue;
             Vector3 at = e->transform()->position();
@@ -613,16 +621,18 @@ private:
             for (const auto& old : standing_)
                 if (Vector3::Distance(old.first, at) < 1.0f) s.second = std::min(s.second, old.second);
             seen.push_back(s);
-            standing = standing || levelTime_ - s.second > 6.0;
+            bool still = levelTime_ - s.second > 6.0;
+            (at.y > kAirborne ? hovering_ : standing) |= still;
         }
         standing_ = std::move(seen);
         return standing;
     }
 
-    // Whether an enemy has held his place for half a minute: the army has not answered him.
+    // Whether an enemy has held his place for half a minute (a hovering one for ten seconds): the
+    // army has not answered him.
     bool HeldLong() const {
         for (const auto& s : standing_)
-            if (levelTime_ - s.second > 30.0) return true;
+            if (levelTime_ - s.second > (s.first.y > kAirborne ? 10.0 : 30.0)) return true;
         return false;
     }
 
@@ -759,6 +769,8 @@ private:
     // The level scenarios' hand player, asked where the defence is needed now.
     std::optional<Placement> placement_;
     std::vector<std::pair<Vector3, double>> standing_;
+    bool hovering_ = false;
+    bool standingNow_ = false;
     std::set<const GameObject*> markerTapped_;
     int mineCount_ = 0;
 };

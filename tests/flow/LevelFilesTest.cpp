@@ -153,7 +153,7 @@ TEST_F(LevelFilesTest, EmplacementsAndMinePlacesStandUnderTheirLevel) {
     EXPECT_EQ(none->childCount(), 0);
 }
 
-// Level 10 sets enemyHealth 10 and enemyDamage 4; level 9 sets neither.
+// Level 10 sets enemyHealth 3 and enemyDamage 4; level 9 sets neither.
 TEST_F(LevelFilesTest, ALevelsFactorsToughenItsOwnEnemiesOnly) {
     ContentDatabase db(ROADHOLD_CONTENT_DIR);
     Scene scene("game", true);
@@ -170,14 +170,14 @@ TEST_F(LevelFilesTest, ALevelsFactorsToughenItsOwnEnemiesOnly) {
     };
     float tank = health("/Level9/AllEnemies/Tank"), bike = health("/Level9/AllEnemies/Bike");
     ASSERT_GT(tank, 0);
-    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Tank"), tank * 10);
-    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Bike"), bike * 10);
+    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Tank"), tank * 3);
+    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Bike"), bike * 3);
     EXPECT_FLOAT_EQ(tankDamage("/Level10/AllEnemies/Tank"), tankDamage("/Level9/AllEnemies/Tank") * 4);
     GameObject* prefab = db.Prefab("enemies/tank");
     ASSERT_NE(prefab, nullptr);
     EXPECT_FLOAT_EQ(prefab->GetComponent<HealthControllerEnemy>()->maxHealth, tank) << "the prefab stays as it is";
 
-    // Level 30 (enemyHealth 3) ends with four tanks of "health": 12, "scale": 1.3: a copy of its own after the
+    // Level 30 (enemyHealth 3) ends with four tanks of "health": 14, "scale": 1.3: a copy of its own after the
     // roster's kinds, spawned at the tank's interval; the level's other tanks keep the level's factor.
     GameObject* level = scene.Find("/Level30");
     auto* spawner = level ? level->GetComponent<EnemySpawner>() : nullptr;
@@ -190,7 +190,7 @@ TEST_F(LevelFilesTest, ALevelsFactorsToughenItsOwnEnemiesOnly) {
     EXPECT_EQ(spawner->waveEnemyType[8], 0) << "the level's ordinary tank wave";
     ASSERT_EQ(spawner->shortTimes.size(), static_cast<size_t>(kinds + 1));
     EXPECT_FLOAT_EQ(spawner->shortTimes.back(), spawner->shortTimes[0]);
-    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/TankWave12"), tank * 3 * 12);
+    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/TankWave12"), tank * 3 * 14);
     EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/Tank"), tank * 3);
     EXPECT_FLOAT_EQ(all->GetChild(kinds)->localScale().x, 1.3f) << "the heavy wave looks heavier";
 }
