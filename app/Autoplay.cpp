@@ -351,7 +351,7 @@ private:
         failedSpots_ = 0;
         fastForward_ = 0;
         mineCount_ = 0;
-        standing_.clear();
+        stillSince_.clear();
         placement_.emplace(1.0, 1e9);
         wait_ = 6;
     }
@@ -406,7 +406,7 @@ private:
             return;
         }
         if (o_.skill == Skill::Idle) return;
-        if (o_.skill == Skill::Good) standingNow_ = SomeoneStanding();
+        if (o_.skill == Skill::Good) WatchStillEnemies();
         if (o_.skill == Skill::Good && UseArsenal(gm, *cm)) return;
         // The tutorial asks for one card at a time; it waits for the next wave call in between.
         bool askedForCard = !gm.tutorial || gm.tutIndex == 1 || gm.tutIndex == 3 || gm.tutIndex == 5;
@@ -557,9 +557,8 @@ private:
                 // a helicopter hovers, the price of the gun, which is what reaches him.
                 int cheapest = price(
                     *std::min_element(cards.begin(), cards.end(), [&](int a, int b) { return price(a) < price(b); }));
-                bool standing = standingNow_;
                 int reserve = hovering_ ? std::max(cheapest, GameManager::kGunPrice) : cheapest;
-                if (!standing && gm.coinCount - price(card) < reserve) {
+                if (!standing_ && gm.coinCount - price(card) < reserve) {
                     card = *std::min_element(cards.begin(), cards.end(),
                                              [&](int a, int b) { return price(a) < price(b); });
                     if (gm.coinCount - price(card) < reserve && EnemiesAlive() < 3) return false;
@@ -607,31 +606,29 @@ private:
         wait_ = 40;
     }
 
-    // Whether an enemy on the ground has stood still a while: his wave waits for him. One in the
-    // air (a hovering helicopter) is kept apart: units sent towards him cannot reach him.
-    bool SomeoneStanding() {
+    // Notes who has stood still a while: one on the ground (`standing_`) holds his wave; one in the
+    // air (`hovering_`, a helicopter) is kept apart, since units sent towards him cannot reach him.
+    void WatchStillEnemies() {
         // Told by place, not by object: a post is held even when its gunner is replaced.
         std::vector<std::pair<Vector3, double>> seen;
-        bool standing = false;
-        hovering_ = false;
+        standing_ = hovering_ = false;
         for (auto* e : Scene::active()->FindObjectsOfType<game::HealthControllerEnemy>()) {
             if (e->isDead) continue;
             Vector3 at = e->transform()->position();
             std::pair<Vector3, double> s{at, levelTime_};
-            for (const auto& old : standing_)
+            for (const auto& old : stillSince_)
                 if (Vector3::Distance(old.first, at) < 1.0f) s.second = std::min(s.second, old.second);
             seen.push_back(s);
             bool still = levelTime_ - s.second > 6.0;
-            (at.y > kAirborne ? hovering_ : standing) |= still;
+            (at.y > kAirborne ? hovering_ : standing_) |= still;
         }
-        standing_ = std::move(seen);
-        return standing;
+        stillSince_ = std::move(seen);
     }
 
     // Whether an enemy has held his place for half a minute (a hovering one for ten seconds): the
     // army has not answered him.
     bool HeldLong() const {
-        for (const auto& s : standing_)
+        for (const auto& s : stillSince_)
             if (levelTime_ - s.second > (s.first.y > kAirborne ? 10.0 : 30.0)) return true;
         return false;
     }
@@ -768,9 +765,8 @@ private:
     int fastForward_ = 0;
     // The level scenarios' hand player, asked where the defence is needed now.
     std::optional<Placement> placement_;
-    std::vector<std::pair<Vector3, double>> standing_;
-    bool hovering_ = false;
-    bool standingNow_ = false;
+    std::vector<std::pair<Vector3, double>> stillSince_;  // where each enemy is and since when
+    bool standing_ = false, hovering_ = false;
     std::set<const GameObject*> markerTapped_;
     int mineCount_ = 0;
 };

@@ -152,7 +152,6 @@ void ReadRoster(Reader& r, ContentDatabase& db, const json& list, Shared& s) {
             continue;
         }
         r.OnlyKeys(e, {"enemy", "prefab", "shortTime"}, path, "roster field");
-        RosterEntry entry;
         auto name = e.contains("enemy") ? r.String(e["enemy"], At(path, "enemy")) : std::nullopt;
         auto prefab = e.contains("prefab") ? r.String(e["prefab"], At(path, "prefab")) : std::nullopt;
         auto gap = e.contains("shortTime") ? r.Float(e["shortTime"], At(path, "shortTime")) : std::nullopt;
@@ -162,10 +161,10 @@ void ReadRoster(Reader& r, ContentDatabase& db, const json& list, Shared& s) {
             continue;
         }
         // Its death must reach the spawner, or its wave never ends.
-        if (!HasEnemyHealth(db.Prefab(*prefab)))
+        GameObject* built = db.Prefab(*prefab);
+        if (!HasEnemyHealth(built))
             r.Error(At(path, "prefab"),
                     "\"" + *prefab + "\" has no HealthControllerEnemy, so its wave could never end");
-        GameObject* built = db.Prefab(*prefab);
         s.roster.push_back({*name, *prefab, *gap, RootEnemyHealth(built), RootDamages(built)});
     }
 }
@@ -373,6 +372,8 @@ void ReadMinePlaces(Reader& r, const json& v, Level& level) {
         if (auto p = r.Vector(v[i], At("minePlaces", i))) level.minePlaces.push_back(*p);
 }
 
+bool HasOwnTemplate(const Wave& w, const Shared& s) { return w.type >= static_cast<int>(s.roster.size()); }
+
 // A wave toughened on its own gets its own template, after the roster's.
 void ToughenedWaves(Level& level, const Shared& s) {
     int next = static_cast<int>(s.roster.size());
@@ -518,7 +519,7 @@ json EnemyTemplatesNode(const Level& level, const Shared& s) {
         templates.push_back(TemplateNode(TemplateName(e), e, level.enemyHealth, level.enemyDamage));
     for (size_t i = 0; i < level.waves.size(); ++i) {
         const Wave& w = level.waves[i];
-        if (w.type < static_cast<int>(s.roster.size())) continue;
+        if (!HasOwnTemplate(w, s)) continue;
         const RosterEntry& e = s.roster[static_cast<size_t>(w.kind)];
         json node = TemplateNode(TemplateName(e) + "Wave" + std::to_string(i + 1), e, level.enemyHealth * w.health,
                                  level.enemyDamage * w.damage);
@@ -540,8 +541,7 @@ json SpawnerComponent(const Level& level, const Shared& s) {
     }
     for (const RosterEntry& e : s.roster) gaps.push_back(e.shortTime);
     for (const Wave& w : level.waves)
-        if (w.type >= static_cast<int>(s.roster.size()))
-            gaps.push_back(s.roster[static_cast<size_t>(w.kind)].shortTime);
+        if (HasOwnTemplate(w, s)) gaps.push_back(s.roster[static_cast<size_t>(w.kind)].shortTime);
     for (size_t r = 0; r < level.roads.size(); ++r)
         starts.push_back(RootPath(level) + "/SpawnPoints/" + RoadName(r) + "Start");
     spawner["waveEnemyCount"] = counts;

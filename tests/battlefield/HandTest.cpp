@@ -70,6 +70,15 @@ protected:
         Tick();
         return cm;
     }
+    // The battle tutorial stopped at `step`: hints 0-4 (the wave hint 3 hidden), the blocker down.
+    void StartBattleTutorialAt(int step) {
+        for (int i = 0; i < 5; ++i) gameManager->tutParts.emplace_back(Make("Part" + std::to_string(i)));
+        gameManager->tutParts[3]->SetActive(false);
+        gameManager->uiBlockerInGame = MakeInactive("Blocker");
+        gameManager->tutorial = true;
+        gameManager->tutIndex = step;
+        gameManager->mainGameIsRunning = false;
+    }
     // Presses card i, drags it to `to` and lets go there.
     void Play(CardManager* cm, int i, Vector2 to) {
         Input::MouseMove({200.0f + 150 * i, 100});
@@ -221,12 +230,7 @@ TEST_F(HandTest, TheHealNeedsFiftyCoinsAndHealsEveryDeployedUnit) {
 
 TEST_F(HandTest, ADeploymentInTheBattleTutorialRunsTheBattleForTwoSeconds) {
     CardManager* cm = MakeHand({10});
-    for (int i = 0; i < 5; ++i) gameManager->tutParts.emplace_back(Make("Part" + std::to_string(i)));
-    gameManager->tutParts[3]->SetActive(false);
-    gameManager->uiBlockerInGame = MakeInactive("Blocker");
-    gameManager->tutorial = true;
-    gameManager->tutIndex = 1;
-    gameManager->mainGameIsRunning = false;
+    StartBattleTutorialAt(1);
     Play(cm, 0, {960, 700});
     EXPECT_EQ(gameManager->tutIndex, 2);
     EXPECT_FALSE(gameManager->tutParts[2]->activeSelf());
@@ -251,12 +255,7 @@ class TutorialDeployTest : public HandTest, public ::testing::WithParamInterface
 TEST_P(TutorialDeployTest, MovesItsStepOrOnlyRaisesTheBattleBlocker) {
     const DeployCase c = GetParam();
     CardManager* cm = MakeHand({10});
-    for (int i = 0; i < 5; ++i) gameManager->tutParts.emplace_back(Make("Part" + std::to_string(i)));
-    gameManager->tutParts[3]->SetActive(false);
-    gameManager->uiBlockerInGame = MakeInactive("Blocker");
-    gameManager->tutorial = true;
-    gameManager->tutIndex = c.step;
-    gameManager->mainGameIsRunning = false;
+    StartBattleTutorialAt(c.step);
     Play(cm, 0, {960, 700});
     EXPECT_EQ(gameManager->tutIndex, c.next);
     for (int i : {0, 1, 2, 4}) EXPECT_EQ(gameManager->tutParts[i]->activeSelf(), i != c.hiddenHint) << "hint " << i;
@@ -271,12 +270,7 @@ TEST_P(TutorialDeployTest, MovesItsStepOrOnlyRaisesTheBattleBlocker) {
 
 TEST_F(HandTest, ASecondDeploymentWhileTheTutorialBattleRunsRaisesTheBlockerAndTheHintLowersIt) {
     CardManager* cm = MakeHand({10, 10});
-    for (int i = 0; i < 5; ++i) gameManager->tutParts.emplace_back(Make("Part" + std::to_string(i)));
-    gameManager->tutParts[3]->SetActive(false);
-    gameManager->uiBlockerInGame = MakeInactive("Blocker");
-    gameManager->tutorial = true;
-    gameManager->tutIndex = 1;
-    gameManager->mainGameIsRunning = false;
+    StartBattleTutorialAt(1);
     Play(cm, 0, {960, 700});
     gameManager->uiBlockerInGame->SetActive(false);  // as if the blocker let one more drag through
     Play(cm, 1, {700, 700});
