@@ -13,7 +13,7 @@ struct ApplicationState {
     std::optional<std::string> dataPath;
 };
 
-ApplicationState& S() {
+ApplicationState& AppState() {
     static ApplicationState s;
     return s;
 }
@@ -46,21 +46,21 @@ RuntimePlatform Application::buildPlatform() {
 #endif
 }
 
-RuntimePlatform Application::platform() { return S().platform.value_or(buildPlatform()); }
-void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
+RuntimePlatform Application::platform() { return AppState().platform.value_or(buildPlatform()); }
+void Application::SetPlatform(RuntimePlatform p) { AppState().platform = p; }
 
-bool Application::isDevelopmentBuild() { return S().developmentBuild; }
-void Application::SetDevelopmentBuild(bool on) { S().developmentBuild = on; }
+bool Application::isDevelopmentBuild() { return AppState().developmentBuild; }
+void Application::SetDevelopmentBuild(bool on) { AppState().developmentBuild = on; }
 
-void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
+void Application::Quit() { AppState().quit = true; }
+bool Application::quitRequested() { return AppState().quit; }
 
 const std::string& Application::persistentDataPath() {
-    if (!S().dataPath) S().dataPath = DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    return *S().dataPath;
+    if (!AppState().dataPath) AppState().dataPath = DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return *AppState().dataPath;
 }
 
-void Application::SetPersistentDataPath(std::string path) { S().dataPath = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) { AppState().dataPath = std::move(path); }
 
 std::string Application::DefaultPersistentDataPath(const char* xdgDataHome, const char* home) {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
@@ -69,6 +69,6 @@ std::string Application::DefaultPersistentDataPath(const char* xdgDataHome, cons
     return ".roadhold";
 }
 
-void Application::Reset() { S() = ApplicationState{}; }
+void Application::Reset() { AppState() = ApplicationState{}; }
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-const char* kProject = R"({ "layers": ["Default", "Water", "Enemy"], "scenes": ["scenes/test.json"] })";
+const char* kErrorProject = R"({ "layers": ["Default", "Water", "Enemy"], "scenes": ["scenes/test.json"] })";
 
 struct Expected {
     std::string file, jsonPath, message;  // the message must contain `message`
@@ -38,7 +38,7 @@ protected:
 TEST_P(BrokenContent, FailsNamingTheFileAndJsonPath) {
     const BrokenCase& c = GetParam();
     TempContent content;
-    content.Write("project.json", kProject);
+    content.Write("project.json", kErrorProject);
     for (const auto& [path, text] : c.files) content.Write(path, text);
 
     ContentDatabase db(content.dir());
