@@ -8,11 +8,14 @@
 #include "game/cards/CardManager.h"
 #include "game/combat/BulletControllerPlayer.h"
 #include "game/combat/BulletManagerEnemy.h"
+#include "game/combat/Enabler.h"
 #include "game/combat/HealthController.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/PropController.h"
 #include "game/command/CameraMinimap.h"
+#include "game/command/PlayerGun.h"
+#include "game/flow/GameManager.h"
 #include "game/enemies/CarNavigationWithoutRigidbody.h"
 #include "game/enemies/RiflemanControllerEnemy.h"
 #include "game/enemies/RocketmanControllerEnemy.h"
@@ -55,13 +58,14 @@ void Halt(GameObject* enemy) {
 TEST_F(LevelGroundTest, ThePlayersShotsFromTheGunsPivotPassTheirOwnBase) {
     GameObject* bullets = Place("combat/bullets/soldier_bullets", {});
     int mask = bullets->transform()->Find("Template")->gameObject()->GetComponent<BulletControllerPlayer>()->layerMask;
-    GameObject* tank = Place("enemies/tank", {0, 0, 10});
+    GameObject* tank = Place("enemies/tank", {6, 0, 8});
     Halt(tank);
     Tick();
-    // The gun's pivot stands above and behind the base; every road ends in front of it.
+    // The gun's pivot stands above and behind the base; every road ends in front of it, so a
+    // shot at an enemy close ahead and aside grazes the base's box.
     Vector3 pivot{0, 6, -2};
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(pivot, (Vector3{0, 1, 10} - pivot).normalized(), 100, mask, hit));
+    ASSERT_TRUE(Physics::Raycast(pivot, (Vector3{6, 1, 8} - pivot).normalized(), 100, mask, hit));
     ASSERT_NE(hit.collider, nullptr);
     EXPECT_EQ(hit.collider->gameObject(), tank) << "stopped on " << hit.collider->gameObject()->name();
 }
@@ -112,7 +116,7 @@ TEST_F(LevelGroundTest, APoolThatLeftItsVehicleGoesWithIt) {
 
 class DeadBodyTest : public LevelGroundTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(DeadBodyTest, ADeadUnitFallsBackToTheGround) {
+TEST_P(DeadBodyTest, ADeadUnitThrownUpFallsBackBeforeItSinks) {
     GameObject* unit = Place(std::string("army/") + GetParam(), {0, 0, 20});
     GameObject* killer = Make("Killer", {0, 0, 30});
     Tick(3);
@@ -122,7 +126,8 @@ TEST_P(DeadBodyTest, ADeadUnitFallsBackToTheGround) {
         Tick();
         highest = std::max(highest, unit->transform()->position().y);
     }
-    EXPECT_LT(unit->transform()->position().y, 1.0f) << "highest " << highest;
+    // The death throw lifts the body; without gravity it would hang 5 m up until it sinks.
+    EXPECT_LT(highest, 2.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Army, DeadBodyTest, ::testing::Values("antitank", "rocket_launcher"));
@@ -132,10 +137,11 @@ TEST_F(LevelGroundTest, FragmentsOfABrokenPropFreezeOnTheGround) {
     Tick();
     crate->GetComponent<PropController>()->Explode(false);
     Tick(60 * 7);
+    // A fragment frozen by its landing also drops its collider; the prop's own stop does not.
     for (const char* piece : {"Fragments/P0", "Fragments/P3"}) {
-        auto* rb = crate->transform()->Find(piece)->gameObject()->GetComponent<Rigidbody>();
-        ASSERT_NE(rb, nullptr);
-        EXPECT_TRUE(rb->isKinematic) << piece << " never met the ground";
+        auto* c = crate->transform()->Find(piece)->gameObject()->GetComponent<Collider>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->enabled()) << piece << " never met the ground";
     }
 }
 
@@ -247,6 +253,47 @@ INSTANTIATE_TEST_SUITE_P(Shipped, HealthWiringTest,
                                            "enemies/rocketman", "enemies/towerman", "enemies/hummer",
                                            "enemies/helicopter", "army/rifleman", "army/rocketman", "army/antitank",
                                            "army/flameguy", "army/rocket_launcher"));
+
+}  // namespace
+}  // namespace battlefield_test
+
+namespace battlefield_test {
+namespace {
+
+// The game scene as shipped, built without waking it.
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllModules();
+        ASSERT_TRUE(db.LoadProject() && db.BuildScene("scenes/game.json", scene))
+            << (db.errors().empty() ? "" : db.errors()[0].ToString());
+    }
+    ContentDatabase db{ROADHOLD_CONTENT_DIR};
+    Scene scene{"game", true};
+};
+
+// The level rules switch the bullet holder off with the gun; shots in flight and their impacts
+// must not be switched off with it.
+TEST_F(GameSceneTest, TheGunsBulletsAndTheirEffectsLiveOutsideTheSwitchedHolder) {
+    auto* gm = scene.Find("/GameManager")->GetComponent<GameManager>();
+    ASSERT_TRUE(gm->bulletHolder);
+    Transform* holder = gm->bulletHolder->transform();
+    auto* gun = scene.Find("/Battle/PlayerGun")->GetComponent<PlayerGun>();
+    ASSERT_TRUE(gun->theObject);
+    auto* bullet = gun->theObject->GetComponent<BulletControllerPlayer>();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_FALSE(gun->theObject->transform()->IsChildOf(holder)) << "the bullets";
+    ASSERT_TRUE(bullet->hitEnabler && bullet->damageEnabler);
+    EXPECT_FALSE(bullet->hitEnabler->transform()->IsChildOf(holder)) << "the impacts";
+    EXPECT_FALSE(bullet->damageEnabler->transform()->IsChildOf(holder)) << "the hit effects";
+}
+
+TEST_F(GameSceneTest, TheMinimapFollowsTheBattleCameraRig) {
+    auto* minimap = scene.Find("/Battle/Minimap")->GetComponent<CameraMinimap>();
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_TRUE(minimap->target);
+    EXPECT_TRUE(minimap->target->IsChildOf(scene.Find("/Battle/BattleCamera/Rig")->transform()));
+}
 
 }  // namespace
 }  // namespace battlefield_test
