@@ -297,3 +297,31 @@ TEST_F(GameSceneTest, TheMinimapFollowsTheBattleCameraRig) {
 
 }  // namespace
 }  // namespace battlefield_test
+
+namespace battlefield_test {
+namespace {
+
+// A hunting jeep drives on past its target until it is 30 units away before it turns back; near the
+// field's edge that would carry it off the ground, so the edges turn it as props do.
+class JeepFieldTest : public LevelGroundTest, public ::testing::WithParamInterface<Vector3> {};
+
+TEST_P(JeepFieldTest, AnEngagedJeepStaysOnTheField) {
+    GameObject* jeep = Place("enemies/hummer", {0, 0, 45}, Quaternion::Euler(0, 0, 0));
+    Tick(30);
+    Place("army/rifleman", GetParam());
+    float maxZ = -INFINITY, maxX = 0;
+    for (int i = 0; i < 60 * 20; ++i) {
+        Tick();
+        Vector3 p = jeep->transform()->position();
+        maxZ = std::max(maxZ, p.z);
+        maxX = std::max(maxX, std::fabs(p.x));
+    }
+    EXPECT_LT(maxZ, 72.0f) << "past the far edge";
+    EXPECT_LT(maxX, 35.0f) << "past a side edge";
+}
+
+// A unit near the far edge, one near a far corner, one mid-field.
+INSTANTIATE_TEST_SUITE_P(Units, JeepFieldTest, ::testing::Values(Vector3{0, 0, 60}, Vector3{20, 0, 55}, Vector3{0, 0, 30}));
+
+}  // namespace
+}  // namespace battlefield_test
