@@ -22,7 +22,7 @@ struct Source {
 
 const json* Components(const json& node) {
     return node.is_object() && node.contains("components") && node["components"].is_array() ? &node["components"]
-                                                                                              : nullptr;
+                                                                                            : nullptr;
 }
 
 bool HasComponent(const json& node, const std::string& type) {
@@ -38,7 +38,8 @@ std::string LayerOf(const json& node) {
 }
 
 // Calls `visit(node, path, movingAncestor)` for every object node of a file.
-template <class Visit> void Walk(const json& node, const std::string& path, bool moving, Visit&& visit) {
+template <class Visit>
+void Walk(const json& node, const std::string& path, bool moving, Visit&& visit) {
     if (!node.is_object()) return;
     visit(node, path, moving);
     bool movesChildren = moving;
@@ -51,7 +52,8 @@ template <class Visit> void Walk(const json& node, const std::string& path, bool
                  movesChildren, visit);
 }
 
-template <class Visit> void WalkFile(const Source& s, Visit&& visit) {
+template <class Visit>
+void WalkFile(const Source& s, Visit&& visit) {
     if (s.root.contains("objects") && s.root["objects"].is_array()) {
         for (size_t i = 0; i < s.root["objects"].size(); ++i)
             Walk(s.root["objects"][i], "objects[" + std::to_string(i) + "]", false, visit);
@@ -116,7 +118,8 @@ void CheckMask(const Source& s, const json& node, const std::string& path, const
         const json& mask = c["layerMask"];
         for (size_t m = 0; m < mask.size(); ++m)
             if (mask[m].is_string() && stops.count(mask[m].get<std::string>()))
-                out.push_back({s.file, At(path, "components[" + std::to_string(i) + "].layerMask[" + std::to_string(m) + "]"),
+                out.push_back({s.file,
+                               At(path, "components[" + std::to_string(i) + "].layerMask[" + std::to_string(m) + "]"),
                                "friendly shots stop on layer \"" + mask[m].get<std::string>() +
                                    "\", where the player's base or a trigger of the player's side sits"});
     }

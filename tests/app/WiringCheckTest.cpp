@@ -25,8 +25,10 @@ TEST_P(WiringCheckTest, TheCheckerRefusesTheFaultWithFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, WiringCheckTest,
     ::testing::Values(
-        Miswiring{"no bar", "prefabs/enemies/no_bar.json: components[0]: HealthControllerEnemy has no health bar wired"},
-        Miswiring{"no flash", "prefabs/enemies/no_bar.json: components[0]: HealthControllerEnemy has no hit flash wired"},
+        Miswiring{"no bar",
+                  "prefabs/enemies/no_bar.json: components[0]: HealthControllerEnemy has no health bar wired"},
+        Miswiring{"no flash",
+                  "prefabs/enemies/no_bar.json: components[0]: HealthControllerEnemy has no hit flash wired"},
         Miswiring{"pool on a moving body",
                   "prefabs/enemies/riding_pool.json: children[0].children[0]: a bullet pool under a moving body"},
         Miswiring{"mask takes in the base's layer",

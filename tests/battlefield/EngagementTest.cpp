@@ -15,12 +15,12 @@
 #include "game/combat/PropController.h"
 #include "game/command/CameraMinimap.h"
 #include "game/command/PlayerGun.h"
-#include "game/flow/GameManager.h"
 #include "game/enemies/CarNavigationWithoutRigidbody.h"
 #include "game/enemies/RiflemanControllerEnemy.h"
 #include "game/enemies/RocketmanControllerEnemy.h"
 #include "game/enemies/TankControllerEnemy.h"
 #include "game/enemies/VehicleControllerEnemy.h"
+#include "game/flow/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Image.h"
@@ -171,7 +171,7 @@ protected:
     }
 };
 
-TEST_P(EngagementTest, TheAttackLandsAsTheRulesSayAndSparesFriendsAndTheBase) {
+TEST_P(EngagementTest, TheAttackLandsAsTheRulesSayAndSparesTheBase) {
     const Engagement& e = GetParam();
     GameObject* attacker = Put(e.attacker, e.attackerAt);
     ASSERT_NE(attacker, nullptr);
@@ -193,41 +193,70 @@ constexpr Vector3 kUnit{0, 0, 20}, kNear{0, 0, 28};
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, EngagementTest,
-    ::testing::Values(
-        Engagement{"a rifleman fires bullets at an enemy in his sensor", "army/rifleman", kUnit, "enemies/tank", kNear,
-                   10, Outcome::Damages},
-        Engagement{"a rocket trooper fires rockets at an enemy in his sensor", "army/rocketman", kUnit,
-                   "enemies/tank", kNear, 10, Outcome::Damages},
-        Engagement{"the anti-tank unit fires rockets at a vehicle in its sensor", "army/antitank", kUnit,
-                   "enemies/tank", kNear, 10, Outcome::Damages},
-        Engagement{"the flame trooper burns an enemy in his sensor", "army/flameguy", kUnit, "enemies/rifleman",
-                   {0, 0, 25}, 10, Outcome::Damages},
-        Engagement{"the machine gun fires at an enemy in its sensor", "army/machine_gun", kUnit, "enemies/rifleman",
-                   kNear, 10, Outcome::Damages},
-        Engagement{"the flame thrower burns an enemy in its sensor", "army/flame_thrower", kUnit, "enemies/rifleman",
-                   {0, 0, 25}, 10, Outcome::Damages},
-        Engagement{"the rocket launcher fires at a vehicle in its sensor", "army/rocket_launcher", kUnit,
-                   "enemies/tank", kNear, 10, Outcome::Damages},
-        Engagement{"a unit fires at a motorbike in its sensor", "army/rifleman", kUnit, "enemies/bike", kNear, 10,
-                   Outcome::Damages},
-        Engagement{"a unit fires at a jeep that comes hunting it", "army/antitank", kUnit, "enemies/hummer",
-                   {0, 0, 35}, 15, Outcome::Damages},
-        Engagement{"a tank told by a unit's sensor fights back", "enemies/tank", kNear, "army/rifleman", kUnit, 10,
-                   Outcome::Damages},
-        Engagement{"a carrier told by a unit's sensor fights back", "enemies/carrier", kNear, "army/rifleman", kUnit,
-                   10, Outcome::Damages},
-        Engagement{"an enemy rifleman fights back at the unit that engaged him", "enemies/rifleman", kNear,
-                   "army/antitank", kUnit, 10, Outcome::Damages},
-        Engagement{"an enemy rocket trooper fires at a unit in his line to the base", "enemies/rocketman",
-                   {0, 0, 29}, "army/rifleman", {0, 0, 19}, 10, Outcome::Damages},
-        Engagement{"a moving jeep hunts and shoots a unit", "enemies/hummer", {0, 0, 36}, "army/antitank", kUnit, 20,
-                   Outcome::Damages},
-        Engagement{"the tower gunner only marks his target with the laser", "enemies/towerman", kNear,
-                   "army/antitank", kUnit, 8, Outcome::Harmless},
-        Engagement{"the helicopter's guns only flash", "enemies/helicopter", {0, 0, 30}, "army/antitank", kUnit, 8,
-                   Outcome::Harmless},
-        Engagement{"a motorbike carries no weapon", "enemies/bike", kNear, "army/antitank", kUnit, 8,
-                   Outcome::Harmless}));
+    ::testing::Values(Engagement{"a rifleman fires bullets at an enemy in his sensor", "army/rifleman", kUnit,
+                                 "enemies/tank", kNear, 10, Outcome::Damages},
+                      Engagement{"a rocket trooper fires rockets at an enemy in his sensor", "army/rocketman", kUnit,
+                                 "enemies/tank", kNear, 10, Outcome::Damages},
+                      Engagement{"the anti-tank unit fires rockets at a vehicle in its sensor", "army/antitank", kUnit,
+                                 "enemies/tank", kNear, 10, Outcome::Damages},
+                      Engagement{"the flame trooper burns an enemy in his sensor",
+                                 "army/flameguy",
+                                 kUnit,
+                                 "enemies/rifleman",
+                                 {0, 0, 25},
+                                 10,
+                                 Outcome::Damages},
+                      Engagement{"the machine gun fires at an enemy in its sensor", "army/machine_gun", kUnit,
+                                 "enemies/rifleman", kNear, 10, Outcome::Damages},
+                      Engagement{"the flame thrower burns an enemy in its sensor",
+                                 "army/flame_thrower",
+                                 kUnit,
+                                 "enemies/rifleman",
+                                 {0, 0, 25},
+                                 10,
+                                 Outcome::Damages},
+                      Engagement{"the rocket launcher fires at a vehicle in its sensor", "army/rocket_launcher", kUnit,
+                                 "enemies/tank", kNear, 10, Outcome::Damages},
+                      Engagement{"a unit fires at a motorbike in its sensor", "army/rifleman", kUnit, "enemies/bike",
+                                 kNear, 10, Outcome::Damages},
+                      Engagement{"a unit fires at a jeep that comes hunting it",
+                                 "army/antitank",
+                                 kUnit,
+                                 "enemies/hummer",
+                                 {0, 0, 35},
+                                 15,
+                                 Outcome::Damages},
+                      Engagement{"a tank told by a unit's sensor fights back", "enemies/tank", kNear, "army/rifleman",
+                                 kUnit, 10, Outcome::Damages},
+                      Engagement{"a carrier told by a unit's sensor fights back", "enemies/carrier", kNear,
+                                 "army/rifleman", kUnit, 10, Outcome::Damages},
+                      Engagement{"an enemy rifleman fights back at the unit that engaged him", "enemies/rifleman",
+                                 kNear, "army/antitank", kUnit, 10, Outcome::Damages},
+                      Engagement{"an enemy rocket trooper fires at a unit in his line to the base",
+                                 "enemies/rocketman",
+                                 {0, 0, 29},
+                                 "army/rifleman",
+                                 {0, 0, 19},
+                                 10,
+                                 Outcome::Damages},
+                      Engagement{"a moving jeep hunts and shoots a unit",
+                                 "enemies/hummer",
+                                 {0, 0, 36},
+                                 "army/antitank",
+                                 kUnit,
+                                 20,
+                                 Outcome::Damages},
+                      Engagement{"the tower gunner only marks his target with the laser", "enemies/towerman", kNear,
+                                 "army/antitank", kUnit, 8, Outcome::Harmless},
+                      Engagement{"the helicopter's guns only flash",
+                                 "enemies/helicopter",
+                                 {0, 0, 30},
+                                 "army/antitank",
+                                 kUnit,
+                                 8,
+                                 Outcome::Harmless},
+                      Engagement{"a motorbike carries no weapon", "enemies/bike", kNear, "army/antitank", kUnit, 8,
+                                 Outcome::Harmless}));
 
 // Every enemy and unit shows what its health does: a bar over it and a flash when hit.
 class HealthWiringTest : public ShippedContentTest, public ::testing::WithParamInterface<const char*> {};
@@ -321,7 +350,8 @@ TEST_P(JeepFieldTest, AnEngagedJeepStaysOnTheField) {
 }
 
 // A unit near the far edge, one near a far corner, one mid-field.
-INSTANTIATE_TEST_SUITE_P(Units, JeepFieldTest, ::testing::Values(Vector3{0, 0, 60}, Vector3{20, 0, 55}, Vector3{0, 0, 30}));
+INSTANTIATE_TEST_SUITE_P(Units, JeepFieldTest,
+                         ::testing::Values(Vector3{0, 0, 60}, Vector3{20, 0, 55}, Vector3{0, 0, 30}));
 
 }  // namespace
 }  // namespace battlefield_test
