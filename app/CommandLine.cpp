@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/SessionRecorder.h"
+#include "app/WiringCheck.h"
 #include "game/GameModule.h"
 #include "platform/math/Random.h"
 #include "platform/runtime/Debug.h"
@@ -48,12 +49,14 @@ std::string DefaultContentDir() {
 int CheckContent(const Options& o) {
     ContentDatabase db(o.contentDir);
     db.CheckAll();
-    if (db.errors().empty()) {
+    ContentErrors errors = db.errors();
+    for (ContentError& e : CheckWiring(o.contentDir)) errors.push_back(std::move(e));
+    if (errors.empty()) {
         std::printf("content OK: %s (%d scenes)\n", o.contentDir.c_str(), db.sceneCount());
         return 0;
     }
-    for (const ContentError& e : db.errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-    std::fprintf(stderr, "%zu content error(s) in %s\n", db.errors().size(), o.contentDir.c_str());
+    for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    std::fprintf(stderr, "%zu content error(s) in %s\n", errors.size(), o.contentDir.c_str());
     return 1;
 }
 

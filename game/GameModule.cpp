@@ -56,6 +56,7 @@
 #include "game/command/OJig.h"
 #include "game/command/PlayerGun.h"
 #include "game/command/PlayerRocket.h"
+#include "game/combat/WorldPool.h"
 #include "game/command/Rotator.h"
 #include "game/command/StayInside.h"
 #include "game/command/WallState.h"
@@ -99,6 +100,7 @@ namespace game {
 void RegisterGameModule() {
     RegisterLevelFiles();
     platform::RegisterType<Rotator>("Rotator");
+    platform::RegisterType<WorldPool>("WorldPool");
     platform::RegisterType<GameManager>("GameManager");
     platform::RegisterType<LevelLoader>("LevelLoader");
     platform::RegisterType<EnemySpawner>("EnemySpawner");

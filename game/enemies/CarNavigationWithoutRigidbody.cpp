@@ -52,12 +52,13 @@ void CarNavigationWithoutRigidbody::Avoid(const RaycastHit& hit) {
 void CarNavigationWithoutRigidbody::AdjustToTerrain() {
     Transform* t = transform();
     Vector3 origin = t->position() + Vector3::up();
-    // The car's own colliders are not ground: look past them to the first thing below.
+    // The car's own colliders and trigger volumes (flags, the base's claim) are not ground: look
+    // past them to the first solid thing below.
     RaycastHit hit;
     bool found = false;
     for (int tries = 0; tries < 8; ++tries) {
         if (!Physics::Raycast(origin, Vector3::down(), INFINITY, Physics::AllLayers, hit)) break;
-        if (!hit.collider || !hit.collider->transform()->IsChildOf(t)) {
+        if (!hit.collider || (!hit.collider->isTrigger && !hit.collider->transform()->IsChildOf(t))) {
             found = true;
             break;
         }

@@ -18,9 +18,13 @@ void RocketmanControllerEnemy::Awake() {
     if (!thisCollider) thisCollider = GetComponent<Collider>();
     if (!healthController) healthController = GetComponent<HealthControllerEnemy>();
     // A template shared by every level cannot name a level's base; the base of the level he
-    // enters is then his goal.
+    // enters is then his goal: its ground point ("Goal") where the base has one, so that his line
+    // of fire to one unit above it runs at a man's height and meets the units in his way.
     if (!player)
-        if (auto* base = scene()->FindObjectOfType<PlayerBase>()) player = base->transform();
+        if (auto* base = scene()->FindObjectOfType<PlayerBase>()) {
+            Transform* goal = base->transform()->Find("Goal");
+            player = goal ? goal : base->transform();
+        }
 }
 
 void RocketmanControllerEnemy::Update() {
