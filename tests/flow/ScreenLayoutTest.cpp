@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ using namespace platform;
 
 struct Shape {
     int width, height;   // the window in device pixels
+    friend void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 };
 
 class ScreenLayoutTest : public ::testing::TestWithParam<Shape> {
