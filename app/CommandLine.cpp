@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
@@ -168,6 +169,8 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
 int RunDesktopGame(const Options& o, ContentDatabase& db) {
     platform::DesktopOptions d;
     d.screenshot = o.screenshot;
+    d.sizes = o.sizes;
+    if (!o.sizes.empty()) std::tie(d.width, d.height) = o.sizes.front();
     d.capture = o.capture;
     d.after = o.after.value_or(0.0);
     d.script = o.script;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,6 +28,7 @@ const char* HelpText() {
            "  --seeds N             autoplay plays the levels N times, seeds from --seed on\n"
            "  --check-content       load every content file, list every error, exit 1 if any\n"
            "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
+           "  --sizes WxH,...       with --screenshot: the same moment at each window size, into FILE_WxH.png\n"
            "  --capture FILE        play in the window, save its picture at --after S and quit\n"
            "  --after S             seconds of play before the screenshot or capture\n"
            "  --dev                 development mode (300 fps target, frame-time readout)\n"
@@ -43,6 +45,23 @@ bool ParseNumber(std::string_view text, double& out) {
     errno = 0;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0' && errno == 0 && std::isfinite(out);
+}
+
+// "1280x720,720x1280": window sizes of 64 to 8192 pixels a side.
+bool ParseSizes(std::string_view text, std::vector<std::pair<int, int>>& out) {
+    out.clear();
+    while (!text.empty()) {
+        size_t comma = text.find(',');
+        std::string one(text.substr(0, comma));
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(one.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+            return false;
+        out.emplace_back(w, h);
+        if (comma != std::string_view::npos && text.empty()) return false;
+    }
+    return !out.empty();
 }
 
 }  // namespace
@@ -131,6 +150,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value("a file");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--sizes") {
+            auto v = value("window sizes like 1280x720,720x1280");
+            if (!v) return std::nullopt;
+            if (!ParseSizes(*v, o.sizes)) {
+                error = "--sizes needs window sizes of 64 to 8192 pixels like 1280x720,720x1280, not \"" +
+                        std::string(*v) + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--capture") {
             auto v = value("a file");
             if (!v) return std::nullopt;
@@ -170,6 +197,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.record.empty() && (o.headless || !o.screenshot.empty())) {
         error = "--record records a desktop session; it cannot be combined with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (!o.sizes.empty() && o.screenshot.empty()) {
+        error = "--sizes names the sizes of a screenshot: it needs --screenshot";
         return std::nullopt;
     }
     if (o.autoplay && !o.headless) {

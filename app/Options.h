@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace roadhold {
 
@@ -19,6 +21,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string capture;
+    std::vector<std::pair<int, int>> sizes;  // window sizes the screenshot is taken at, first one first
     std::string record;  // the desktop session is written here as a scenario script
     std::optional<double> seconds;
     std::optional<long> frames;

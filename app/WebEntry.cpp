@@ -72,5 +72,15 @@ EMSCRIPTEN_KEEPALIVE void roadhold_page_hidden() {
     auto* gm = scene ? scene->FindObjectOfType<game::GameManager>() : nullptr;
     if (gm && gm->mainGameIsRunning && !gm->gameIsPaused) gm->SettingBtn();
 }
+
+// The browser's back button: the same as Escape on the desktop, the pause panel opens or closes.
+// Returns 1 when a battle took it, 0 when the page may go back itself (the menu).
+EMSCRIPTEN_KEEPALIVE int roadhold_back() {
+    platform::Scene* scene = platform::Scene::active();
+    auto* gm = scene ? scene->FindObjectOfType<game::GameManager>() : nullptr;
+    if (!gm || !gm->mainGameIsRunning || gm->levelOver()) return 0;
+    gm->BackBtn();
+    return 1;
+}
 }
 #endif

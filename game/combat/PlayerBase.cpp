@@ -1,5 +1,9 @@
 #include "game/combat/PlayerBase.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/runtime/Time.h"
@@ -17,6 +21,7 @@ void PlayerBase::ReduceHealth(float damage) {
     if (isDead || !gameManager || !gameManager->mainGameIsRunning) return;
     healthAmount = healthAmount - damage / maxHealth;
     if (slider) slider->SetValue(healthAmount);
+    ShowHealthText();
     if (healthAmount > 0) {
         MatWhite();
         StartCoroutine(HealthCanvasState());
@@ -25,6 +30,13 @@ void PlayerBase::ReduceHealth(float damage) {
     isDead = true;
     if (healthCanvas) healthCanvas->SetActive(false);
     gameManager->Lose();
+}
+
+void PlayerBase::ShowHealthText() {
+    if (!healthText) return;
+    // Whole hit points, rounded up: a base with a sliver left still reads 1, never 0.
+    float left = std::max(0.0f, std::ceil(healthAmount * maxHealth - 1e-4f));
+    healthText->text = std::to_string(static_cast<int>(left)) + " / " + std::to_string(static_cast<int>(maxHealth));
 }
 
 void PlayerBase::MatWhite() {
@@ -52,6 +64,7 @@ void PlayerBase::Reflect(TypeBuilder<PlayerBase>& r) {
         .Field("isDead", &PlayerBase::isDead)
         .Field("slider", &PlayerBase::slider)
         .Field("healthCanvas", &PlayerBase::healthCanvas)
+        .Field("healthText", &PlayerBase::healthText)
         .Field("gameManager", &PlayerBase::gameManager)
         .Field("renderes", &PlayerBase::renderes)
         .Field("normalMat", &PlayerBase::normalMat)

@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -22,13 +23,18 @@ public:
     bool isDead = false;
     platform::Ref<platform::Slider> slider;
     platform::Ref<platform::GameObject> healthCanvas;
+    // The battle's top bar keeps the hit points left in view all the time, beside the bar that
+    // shows for a while after each hit.
+    platform::Ref<platform::Text> healthText;
     platform::Ref<GameManager> gameManager;
     Renderers renderes;
     std::shared_ptr<platform::Material> normalMat, whiteMat, deadMat;
     float showDelta = 0;
 
     void Awake() override;
+    void Start() override { ShowHealthText(); }
     void ReduceHealth(float damage);
+    void ShowHealthText();
     void MatWhite();
     void MatNormal() { SetLook(renderes, normalMat); }
     // Keeps the bar up until 4 s after the last hit; a hit during a count restarts it.

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventSystem.h"
 
 namespace game {
 
@@ -59,9 +60,15 @@ void CamCam::Update() {
 void CamCam::Pan() {
     Vector2 pointer = Input::PointerPosition();
     Vector3 p(pointer.x, pointer.y, 0);
-    if (Input::PointerDown()) lastMousePosition = p;
+    if (Input::PointerDown()) {
+        lastMousePosition = p;
+        // A press on a card or a button is the UI's, whatever the card's state: a card the player
+        // cannot afford or has locked must not drag the field away behind the base.
+        EventSystem* ui = EventSystem::current();
+        pressOnControl_ = ui && ui->IsPointerOverGameObject();
+    }
     if (!cameraHolder) return;
-    if (Input::PointerHeld() && bounds.size() >= 4) {
+    if (Input::PointerHeld() && !pressOnControl_ && bounds.size() >= 4) {
         Vector3 d = p - lastMousePosition;
         targetPosition.x = Bound(targetPosition.x - d.x * sensitivity, bounds[0], bounds[1]);
         targetPosition.z = Bound(targetPosition.z - d.y * sensitivity, bounds[2], bounds[3]);

@@ -47,6 +47,7 @@ private:
     void SetCamera();
     // The lens the camera came with, for levels whose pose does not choose one.
     float defaultFieldOfView_ = 0;
+    bool pressOnControl_ = false;   // the held press began over the UI
     void Pan();
     void Aim(platform::Transform* pivot);
 };

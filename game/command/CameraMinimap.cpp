@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/content/Reflection.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
 
 namespace game {
 
@@ -17,6 +20,15 @@ void CameraMinimap::Update() {
     transform()->SetPosition(own + (goal - own) * t);
 }
 
-void CameraMinimap::Reflect(TypeBuilder<CameraMinimap>& r) { r.Field("target", &CameraMinimap::target); }
+void CameraMinimap::FollowScreenPlace() {
+    auto* camera = GetComponent<Camera>();
+    if (!screenPlace || !camera || Screen::width() <= 0) return;
+    Rect r = screenPlace->screenRect();
+    camera->rect = {r.x / Screen::width(), r.y / Screen::height(), r.width / Screen::width(), r.height / Screen::height()};
+}
+
+void CameraMinimap::Reflect(TypeBuilder<CameraMinimap>& r) {
+    r.Field("target", &CameraMinimap::target).Field("screenPlace", &CameraMinimap::screenPlace);
+}
 
 }  // namespace game

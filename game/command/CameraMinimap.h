@@ -2,15 +2,21 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
-// The overhead minimap camera: keeps its height and glides above its target.
+// The overhead minimap camera: keeps its height and glides above its target. With a screen
+// place it draws into that widget's rectangle, so the map keeps its shape and its corner beside
+// the HUD on every screen shape.
 class CameraMinimap : public platform::Component {
 public:
     platform::Ref<platform::Transform> target;
+    platform::Ref<platform::RectTransform> screenPlace;
 
     void Update() override;
+    void LateUpdate() override { FollowScreenPlace(); }
+    void FollowScreenPlace();
 
     static void Reflect(platform::TypeBuilder<CameraMinimap>& r);
 };

@@ -9,6 +9,7 @@
 #include "game/flow/OptionalRefs.h"
 #include "game/flow/SavedProgress.h"
 #include "platform/content/Reflection.h"
+#include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Saturating.h"
 #include "platform/runtime/Debug.h"
@@ -31,6 +32,8 @@ constexpr float kFullHealth = 1.0f;
 constexpr float kTwoStarHealth = 0.5f;
 // The hints of the two equipping tutorials come after those of the battle tutorial.
 constexpr int kFirstEquipHint = 6;
+// The word a restart leaves the reloaded game scene.
+constexpr const char* kRestartNote = "restart";
 
 // Replaces, never appends: the level is prepared again each time Play is pressed.
 void TakeChildren(const GameManager::Points& parents, int level, GameManager::Points& out) {
@@ -81,6 +84,12 @@ void GameManager::Start() {
     SetLevelbar();
     StartTutorialTriggers();
     ShowWeaponButtons();
+    // A tutorial that starts in the menu leads the player to PLAY itself.
+    if (SceneManager::TakeNote() == kRestartNote && !tutorial) Invoke("PlayBtn", 0);
+}
+
+void GameManager::Update() {
+    if (Input::GetKeyDown("escape")) BackBtn();
 }
 
 void GameManager::SetLevelbar() {
@@ -318,6 +327,13 @@ int GameManager::LevelReward(int level) const {
 
 void GameManager::HomeBtn() { SceneManager::LoadScene(SceneManager::activeSceneIndex()); }
 
+void GameManager::RestartBtn() { SceneManager::LoadScene(SceneManager::activeSceneIndex(), kRestartNote); }
+
+void GameManager::BackBtn() {
+    // Only a battle in play pauses: not the menu, a tutorial's stopped step or an ended level.
+    if (mainGameIsRunning && !levelOver_) SettingBtn();
+}
+
 // ---- hidden level chooser ----------------------------------------------------------------
 
 void GameManager::HiddenBtn() {
@@ -455,6 +471,8 @@ void GameManager::Reflect(TypeBuilder<GameManager>& r) {
         .Method("FastForwardBtn", &GameManager::FastForwardBtn)
         .Method("SettingBtn", &GameManager::SettingBtn)
         .Method("HomeBtn", &GameManager::HomeBtn)
+        .Method("RestartBtn", &GameManager::RestartBtn)
+        .Method("BackBtn", &GameManager::BackBtn)
         .Method("HiddenBtn", &GameManager::HiddenBtn)
         .Method("ChoosingSliderText", &GameManager::ChoosingSliderText)
         .Method("ChooseLevelBtn", &GameManager::ChooseLevelBtn)

@@ -76,6 +76,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // ---- called by other components ----
     const Points& CurrentPath(int pathIndex) const;
@@ -94,6 +95,11 @@ public:
     void FastForwardBtn();
     void SettingBtn();
     void HomeBtn();
+    // The way out to the menu, then Play of the stored level at once (the same level after a
+    // defeat or from the pause, the next one after a victory).
+    void RestartBtn();
+    // Escape on the desktop, the browser's back on the web: opens the pause panel, and closes it.
+    void BackBtn();
     void HiddenBtn();
     void ChoosingSliderText();
     void ChooseLevelBtn();

@@ -39,6 +39,13 @@ float Camera::aspect() const {
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
+float Camera::shownFieldOfView() const {
+    float a = aspect();
+    if (narrowestAspect <= 0 || a >= narrowestAspect || a <= 0) return fieldOfView;
+    float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * narrowestAspect / a;
+    return 2.0f * std::atan(tanHalf) * Mathf::Rad2Deg;
+}
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
     return Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one()).inverse();
@@ -49,7 +56,7 @@ Matrix4x4 Camera::projectionMatrix() const {
         float h = orthographicSize, w = orthographicSize * aspect();
         return Matrix4x4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4x4::Perspective(shownFieldOfView(), aspect(), nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -58,7 +65,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
         float h = orthographicSize, w = orthographicSize * aspect();
         return {0.5f + 0.5f * local.x / w, 0.5f + 0.5f * local.y / h, local.z};
     }
-    float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float tanHalf = std::tan(shownFieldOfView() * 0.5f * Mathf::Deg2Rad);
     // Points behind the camera come out mirrored, as a projection does; z says which side.
     float z = local.z != 0.0f ? local.z : 1e-6f;
     return {0.5f + 0.5f * local.x / (z * tanHalf * aspect()), 0.5f + 0.5f * local.y / (z * tanHalf), local.z};
@@ -73,7 +80,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 Vector3 Camera::ViewportToCamera(const Vector2& viewport, float z) const {
     float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
     if (orthographic) return {nx * orthographicSize * aspect(), ny * orthographicSize, z};
-    float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float tanHalf = std::tan(shownFieldOfView() * 0.5f * Mathf::Deg2Rad);
     return {nx * tanHalf * aspect() * z, ny * tanHalf * z, z};
 }
 
@@ -112,6 +119,7 @@ void Camera::OnDisable() {
 
 void Camera::Reflect(TypeBuilder<Camera>& r) {
     r.Field("fieldOfView", &Camera::fieldOfView);
+    r.Field("narrowestAspect", &Camera::narrowestAspect);
     r.Field("nearClipPlane", &Camera::nearClipPlane);
     r.Field("farClipPlane", &Camera::farClipPlane);
     r.Field("orthographic", &Camera::orthographic);

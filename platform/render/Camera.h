@@ -25,6 +25,9 @@ struct EnumNames<CameraClearFlags> {
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // A viewport narrower than this aspect (a portrait window) sees as wide as this aspect would,
+    // the view growing taller instead; 0 keeps the vertical view whatever the shape.
+    float narrowestAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -43,6 +46,9 @@ public:
     // The viewport in screen pixels.
     Rect pixelRect() const;
     float aspect() const;
+    // The vertical view in degrees this viewport draws with: fieldOfView, widened for a viewport
+    // narrower than narrowestAspect.
+    float shownFieldOfView() const;
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 projectionMatrix() const;
 

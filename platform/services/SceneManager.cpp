@@ -1,5 +1,7 @@
 #include "platform/services/SceneManager.h"
 
+#include <utility>
+
 #include "platform/runtime/Debug.h"
 #include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Engine.h"
@@ -22,6 +24,7 @@ struct Loader {
     std::unique_ptr<SceneBuilder> builder;
     std::shared_ptr<AsyncOperation> op;
     int nextIndex = -1;
+    std::string note;   // for the scene of the requested load
 };
 
 Loader& L() {
@@ -89,11 +92,19 @@ void SceneManager::Uninstall() {
     l.current.reset();
     l.currentIndex = -1;
     l.requested = -1;
+    l.note.clear();
     l.failed = false;
     Engine::SetEndOfFrameHook(nullptr);
 }
 
-void SceneManager::LoadScene(int buildIndex) { L().requested = buildIndex; }
+void SceneManager::LoadScene(int buildIndex) { LoadScene(buildIndex, {}); }
+
+void SceneManager::LoadScene(int buildIndex, std::string note) {
+    L().requested = buildIndex;
+    L().note = std::move(note);
+}
+
+std::string SceneManager::TakeNote() { return std::exchange(L().note, {}); }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     Loader& l = L();

@@ -21,6 +21,10 @@ struct AsyncOperation {
 class SceneManager {
 public:
     static void LoadScene(int buildIndex);
+    // The same, leaving the next scene a word about why it was loaded ("restart"); the scene
+    // takes it once at its start. A plain load leaves no word.
+    static void LoadScene(int buildIndex, std::string note);
+    static std::string TakeNote();
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static Scene* GetActiveScene();
     static int activeSceneIndex();

@@ -38,6 +38,7 @@ void Canvas::OnDisable() {
 void Canvas::Reflect(TypeBuilder<Canvas>& r) {
     r.Field("renderMode", &Canvas::renderMode);
     r.Field("sortOrder", &Canvas::sortOrder);
+    r.Field("referenceWidth", &Canvas::referenceWidth);
 }
 
 }  // namespace platform

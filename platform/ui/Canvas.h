@@ -21,6 +21,11 @@ class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortOrder = 0;
+    // A screen overlay on a screen narrower than this many logical pixels (portrait windows,
+    // 4:3 tablets) lays its widgets out on a screen this wide and as high as the shape gives,
+    // shrunk to fit, so anchored widgets keep their places and sizes relative to each other.
+    // 0 keeps the screen as it is.
+    float referenceWidth = 0;
 
     bool isRootCanvas() const;
     // The outermost canvas this one is inside (itself when it is a root).

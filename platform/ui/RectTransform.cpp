@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/content/Reflection.h"
 #include "platform/render/Screen.h"
@@ -19,6 +20,14 @@ Canvas* RootCanvasOn(const GameObject* go) {
     return c && c->enabled() && c->isRootCanvas() ? c : nullptr;
 }
 
+// The frame and rectangle a screen overlay lays its children out in.
+std::pair<RectTransform::Frame, Rect> OverlayLayout(const Canvas& c) {
+    float width = Screen::width();
+    if (c.referenceWidth <= 0 || width >= c.referenceWidth || width <= 0) return {Identity(), ScreenRect()};
+    float s = width / c.referenceWidth;
+    return {{{0, 0}, {s, s}}, Rect{0, 0, c.referenceWidth, Screen::height() / s}};
+}
+
 }  // namespace
 
 // A root canvas lays out its children over the screen (overlay) or over its own rectangle
@@ -27,7 +36,10 @@ RectTransform::Layout LayoutOfObject(const GameObject* go) {
     if (!go) return {Identity(), ScreenRect()};
     if (const RectTransform* rt = go->GetComponent<RectTransform>()) return rt->ComputeLayout();
     if (Canvas* c = RootCanvasOn(go)) {
-        if (c->renderMode == RenderMode::ScreenSpaceOverlay) return {Identity(), ScreenRect()};
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) {
+            auto [frame, local] = OverlayLayout(*c);
+            return {frame, local};
+        }
         return {Identity(), Rect{-50, -50, 100, 100}};
     }
     const Transform* parent = go->transform()->parent();
@@ -41,7 +53,10 @@ RectTransform::Layout RectTransform::ParentLayout() const {
 
 RectTransform::Layout RectTransform::ComputeLayout() const {
     if (Canvas* c = RootCanvasOn(gameObject())) {
-        if (c->renderMode == RenderMode::ScreenSpaceOverlay) return {Identity(), ScreenRect()};
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) {
+            auto [frame, local] = OverlayLayout(*c);
+            return {frame, local};
+        }
         return {Identity(), Rect{-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y}};
     }
     Layout parent = ParentLayout();

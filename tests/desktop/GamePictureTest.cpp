@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/desktop/VirtualDisplay.h"
 
@@ -142,9 +145,74 @@ protected:
         ASSERT_EQ(picture.height, 720);
     }
 
+    // One run of the game drawing the same moment at each window size: name_WxH.png.
+    void ShootShapes(const std::string& name, float seconds, const std::vector<std::pair<int, int>>& sizes,
+                     std::vector<Picture>& pictures) {
+        std::filesystem::path png = dir_ / (name + ".png");
+        std::filesystem::path err = dir_ / (name + ".err");
+        std::string list;
+        for (const auto& [w, h] : sizes) list += (list.empty() ? "" : ",") + std::to_string(w) + "x" + std::to_string(h);
+        std::string script = std::string(ROADHOLD_TEST_DATA_DIR) + "/screenshots/" + name + ".json";
+        std::string command = std::string(ROADHOLD_BINARY) + " --memory-store --screenshot " + png.string() +
+                              " --sizes " + list + " --after " + std::to_string(seconds) + " --script " + script +
+                              " >/dev/null 2>" + err.string();
+        int status = std::system(command.c_str());
+        std::ifstream in(err);
+        std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << errors;
+        pictures.clear();
+        pictures.resize(sizes.size());
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            auto [w, h] = sizes[i];
+            std::filesystem::path file = dir_ / (name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+            int channels = 0;
+            pictures[i].pixels.reset(stbi_load(file.string().c_str(), &pictures[i].width, &pictures[i].height, &channels, 3));
+            ASSERT_NE(pictures[i].pixels, nullptr) << "cannot read " << file;
+            ASSERT_EQ(pictures[i].width, w);
+            ASSERT_EQ(pictures[i].height, h);
+        }
+    }
+
     std::filesystem::path dir_;
     bool keep_ = false;
 };
+
+// Where the UI's units land in a picture of a window: the overlays are laid out on a screen
+// 1080 units high and at least 1920 wide, shrunk to fit a narrower one.
+struct UiFrame {
+    float unit;           // pixels per unit
+    float width, height;  // the canvas in units
+    explicit UiFrame(const Picture& p) {
+        float logicalWidth = 1080.0f * p.width / p.height;
+        float s = std::min(1.0f, logicalWidth / 1920.0f);
+        unit = p.height / 1080.0f * s;
+        width = std::max(1920.0f, logicalWidth);
+        height = 1080.0f / s;
+    }
+    // A point in units from the canvas's top-left corner, in picture pixels.
+    int X(float u) const { return static_cast<int>(u * unit); }
+    int Y(float u) const { return static_cast<int>(u * unit); }
+};
+
+float Luminance(const Rgb& c) {
+    auto channel = [](int v) {
+        float f = v / 255.0f;
+        return f <= 0.03928f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+// The contrast of the brightest pixel in the box against its darkest, as the accessibility
+// guidelines measure it: a label's ink against the backing around its letters.
+float InkContrast(const Picture& p, int x0, int y0, int x1, int y1) {
+    float lo = 1, hi = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float l = Luminance(p.At(x, y));
+            lo = std::min(lo, l), hi = std::max(hi, l);
+        }
+    return (hi + 0.05f) / (lo + 0.05f);
+}
+bool Olive(const Rgb& c) { return c.g > c.r + 10 && c.g > c.b + 40 && c.g < 170; }
 
 TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
     Picture menu;
@@ -202,6 +270,57 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
         << "the heal left of the units: " << battle.At(219, 545);
     EXPECT_TRUE(Near(battle.At(1200, 160), {0x2f, 0x2f, 0x2f}, 6)) << "the enemy counter: " << battle.At(1200, 160);
     EXPECT_GT(battle.Count(0, 0, 1040, 480, FriendlyBar), 40) << "health bars over the units that were hit";
+}
+
+const std::vector<std::pair<int, int>> kShapes{{1280, 720}, {720, 1280}, {2340, 1080}, {1024, 768}};
+
+// Landscape 16:9 and 21:9, a 4:3 tablet and a portrait window, one run: the top bar's coins
+// and base readout on their backings, the speed and pause buttons and the four cards of the
+// hand are all in the picture where their anchors put them, and the labels read.
+TEST_F(GamePictureTest, EveryScreenShapeShowsTheHudAndTheHandWithReadableCounts) {
+    std::vector<Picture> shots;
+    ASSERT_NO_FATAL_FAILURE(ShootShapes("battle", 4.0f, kShapes, shots));
+    for (const Picture& p : shots) {
+        SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
+        UiFrame f(p);
+        float bar = f.width / 2 - 900;   // the top bar's left edge
+        EXPECT_GT(InkContrast(p, f.X(bar + 205), f.Y(85), f.X(bar + 300), f.Y(135)), 4.5f) << "the coin count";
+        EXPECT_TRUE(Near(p.At(f.X(bar + 125), f.Y(110)), {0x2f, 0x2f, 0x2f}, 8))
+            << "the coins' backing: " << p.At(f.X(bar + 125), f.Y(110));
+        EXPECT_GT(InkContrast(p, f.X(bar + 1200), f.Y(85), f.X(bar + 1356), f.Y(135)), 4.5f) << "the base's hit points";
+        EXPECT_GT(p.Count(f.X(bar + 1200), f.Y(85), f.X(bar + 1356), f.Y(135),
+                          [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }),
+                  20)
+            << "white figures in the base readout";
+        for (float right : {1800.0f - 190, 1800.0f - 330}) {   // pause, then the speed button
+            Rgb c = p.At(f.X(bar + right), f.Y(80));
+            EXPECT_TRUE(Near(c, {0x6b, 0x8e, 0x23}, 8)) << "a top bar button at " << right << ": " << c;
+        }
+        for (int card = 0; card < 4; ++card) {
+            Rgb c = p.At(f.X(f.width / 2 - 300 + 200 * card - 72), f.Y(f.height - 263));
+            EXPECT_TRUE(Near(c, {0x55, 0x6b, 0x2f}, 8)) << "card " << card << ": " << c;
+        }
+        Rgb heal = p.At(f.X(f.width / 2 - 632), f.Y(f.height - 263));
+        EXPECT_TRUE(Near(heal, {0x7a, 0x2e, 0x2e}, 8)) << "the heal card at the left of the hand: " << heal;
+    }
+}
+
+TEST_F(GamePictureTest, EveryScreenShapeShowsTheMenusButtonsAndItsTitleOnItsBacking) {
+    std::vector<Picture> shots;
+    ASSERT_NO_FATAL_FAILURE(ShootShapes("menu", 1.0f, kShapes, shots));
+    for (const Picture& p : shots) {
+        SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
+        UiFrame f(p);
+        float middle = f.width / 2;
+        Rgb play = p.At(f.X(middle - 140), f.Y(f.height - 185));
+        EXPECT_TRUE(Near(play, {0x6b, 0x8e, 0x23}, 8)) << "the PLAY button: " << play;
+        for (float x : {middle - 420 - 150, middle + 420 + 150}) {
+            Rgb page = p.At(f.X(x), f.Y(f.height - 56));
+            EXPECT_TRUE(Olive(page)) << "a page button of the bottom bar at " << x << ": " << page;
+        }
+        EXPECT_GT(InkContrast(p, f.X(middle - 250), f.Y(140), f.X(middle + 250), f.Y(220)), 4.5f) << "the title";
+        EXPECT_GT(InkContrast(p, f.X(f.width - 470), f.Y(70), f.X(f.width - 190), f.Y(110)), 4.5f) << "the money";
+    }
 }
 
 TEST_F(GamePictureTest, TheVictoryPanelShowsStarShapes) {

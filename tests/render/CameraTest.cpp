@@ -88,6 +88,26 @@ TEST_F(CameraFixture, ScreenAxesFollowTheLeftHandedView) {
     EXPECT_NEAR(1080.0f, cam->WorldToScreenPoint({0, 10 * std::tan(30 * Mathf::Deg2Rad), 0}).y, 0.01f);
 }
 
+// A portrait screen sees as wide as 16:9 would, its view growing taller; a wide one keeps its
+// vertical view. The pixels and the rays agree either way.
+TEST_F(CameraFixture, ANarrowScreenKeepsTheWidthOfTheNarrowestAspect) {
+    Camera* cam = MakeCamera("Cam");
+    cam->narrowestAspect = 16.0f / 9.0f;
+    cam->transform()->SetPosition({0, 0, -10});
+    float halfWidth = 10 * std::tan(30 * Mathf::Deg2Rad) * 16.0f / 9.0f;   // 60 degrees high at 16:9
+    for (Vector2 screen : {Vector2{608, 1080}, Vector2{1440, 1080}}) {
+        Screen::SetSize(screen.x, screen.y);
+        EXPECT_NEAR(screen.x, cam->WorldToScreenPoint({halfWidth, 0, 0}).x, 0.05f) << screen.x;
+        Ray edge = cam->ScreenPointToRay({screen.x, screen.y / 2});
+        EXPECT_NEAR(halfWidth, edge.GetPoint(-edge.origin.z / edge.direction.z).x, 1e-3f) << screen.x;
+        Matrix4x4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        EXPECT_NEAR(1.0f, clip.MultiplyPoint({halfWidth, 0, 0}).x, 1e-4f) << "the picture agrees: " << screen.x;
+    }
+    Screen::SetSize(2340, 1080);
+    EXPECT_FLOAT_EQ(60.0f, cam->shownFieldOfView()) << "21:9 keeps its vertical view";
+    EXPECT_NEAR(1080.0f, cam->WorldToScreenPoint({0, 10 * std::tan(30 * Mathf::Deg2Rad), 0}).y, 0.01f);
+}
+
 TEST_F(CameraFixture, MatricesProjectLikeWorldToViewportPoint) {
     Screen::SetSize(2400, 1080);
     Camera* cam = MakeCamera("Cam");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -56,6 +57,7 @@ private:
     void MatchVsync();
     void WatchVsync(double frameTime);
     bool SavePicture(const std::string& file);
+    bool SavePictureAtEverySize();
 
     const DesktopOptions& o_;
     const bool screenshotMode_;
@@ -159,6 +161,29 @@ bool DesktopGame::SavePicture(const std::string& file) {
     return true;
 }
 
+// One moment, drawn again at each size: the layout and the cameras follow the screen's shape, the
+// game's time does not move between the pictures.
+bool DesktopGame::SavePictureAtEverySize() {
+    std::filesystem::path file(o_.screenshot);
+    for (const auto& [w, h] : o_.sizes) {
+        if (w != mapping_.drawableWidth || h != mapping_.drawableHeight) {
+            mapping_ = ScreenMapping::For(w, h, w, h);
+            Screen::SetFromDevicePixels(w, h);
+            if (!offscreen_.Resize(w, h)) {
+                std::fprintf(stderr, "roadhold: cannot make a %dx%d off-screen target for the screenshot\n", w, h);
+                return false;
+            }
+            // A frame of no time: what follows the screen (the minimap's corner) takes the new
+            // shape, nothing moves, and the frame draws itself.
+            Engine::Frame(0.0f);
+        }
+        std::filesystem::path sized = file.parent_path() / (file.stem().string() + "_" + std::to_string(w) + "x" +
+                                                            std::to_string(h) + file.extension().string());
+        if (!SavePicture(sized.string())) return false;
+    }
+    return true;
+}
+
 #ifndef __EMSCRIPTEN__
 // When the X server goes away, Xlib's default handler calls exit() from inside a frame: the
 // engine's singletons are then torn down, in whatever order they were made, while a scene still
@@ -216,7 +241,9 @@ bool DesktopGame::Step() {
     simulated_ += frameTime;
     ++frame_;
     if ((screenshotMode_ || captureMode_) && pictureDue) {
-        exitCode_ = SavePicture(screenshotMode_ ? o_.screenshot : o_.capture) ? 0 : 1;
+        bool saved = screenshotMode_ && !o_.sizes.empty() ? SavePictureAtEverySize()
+                                                          : SavePicture(screenshotMode_ ? o_.screenshot : o_.capture);
+        exitCode_ = saved ? 0 : 1;
         return false;
     }
     if (!screenshotMode_ && !browser_) window_.Present();

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +18,9 @@ struct DesktopOptions {
     bool development = false;
     int startScene = 0;
     int width = 1280, height = 720;
+    // With a screenshot: the same moment drawn at each of these window sizes (the first is the
+    // window's), saved as the screenshot's name with _WxH before its extension.
+    std::vector<std::pair<int, int>> sizes;
     // Called before every frame with its index and frame time (a scenario script's steps).
     std::function<void(int frame, double frameTime)> beforeFrame;
     // True once the per-frame work has nothing left to do; the run then ends.

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/backend/gl/UiPainter.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Overlay.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -92,8 +94,11 @@ void PaintImage(const Image& image, UiPainter& painter) {
 
 void PaintText(const Text& text, UiPainter& painter) {
     bool bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
-    painter.Label(text.screenRect(), text.runs(), static_cast<float>(text.fontSize), text.alignment, text.lineSpacing,
-                  bold);
+    // Text shrinks with its widget (a canvas fitted to a narrow screen, a scaled card).
+    const auto* rt = text.GetComponent<RectTransform>();
+    float scale = rt ? std::fabs(rt->frame().scale.y) : 1.0f;
+    painter.Label(text.screenRect(), text.runs(), static_cast<float>(text.fontSize) * scale, text.alignment,
+                  text.lineSpacing, bold);
 }
 
 }  // namespace
