@@ -128,9 +128,10 @@ std::string ValueProblem(const json& j) {
 }  // namespace
 
 std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& error) {
-    auto text = ReadTextFile(file);
+    std::string problem;
+    auto text = ReadTextFile(file, &problem);
     if (!text) {
-        error = file + ": cannot read the script";
+        error = file + ": cannot read the script (" + problem + ")";
         return nullptr;
     }
     json j;

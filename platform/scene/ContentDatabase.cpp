@@ -324,9 +324,10 @@ std::shared_ptr<json> ContentDatabase::ReadJson(const std::string& relativePath)
         errors_.push_back({relativePath, "", "path leaves the content folder"});
         return nullptr;
     }
-    auto text = ReadTextFile(dir_ + "/" + relativePath);
+    std::string problem;
+    auto text = ReadTextFile(dir_ + "/" + relativePath, &problem);
     if (!text) {
-        errors_.push_back({relativePath, "", "file not found"});
+        errors_.push_back({relativePath, "", problem});
         return nullptr;
     }
     auto data = std::make_shared<json>();
