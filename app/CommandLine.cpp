@@ -12,6 +12,7 @@
 #include "app/Scenario.h"
 #include "app/SessionRecorder.h"
 #include "game/GameModule.h"
+#include "game/flow/SavedProgress.h"
 #include "platform/math/Random.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
@@ -75,7 +76,8 @@ bool InstallStore(const Options& o) {
         return false;
     }
     Application::SetPersistentDataPath(dir);
-    Prefs::Install(std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir)));
+    Prefs::Install(
+        std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir, game::IsProgressKey)));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
     if (Prefs::storeInUse()) return false;
     Analytics::Install(std::make_unique<RecordingAnalytics>(std::make_unique<JsonLinesAnalytics>(dir)));
