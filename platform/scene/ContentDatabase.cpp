@@ -442,6 +442,10 @@ void SceneBuilder::InlineParts() {
             continue;
         }
         const std::string file = entry["part"].get<std::string>();
+        if (PartListedBefore(file, where)) {
+            entry = json::object();
+            continue;
+        }
         std::shared_ptr<json> part = s_->db.ReadJson(file);
         if (part && !part->is_object()) s_->db.errors_.push_back({file, "", "a part file holds one object"});
         if (!part || !part->is_object()) {
@@ -452,6 +456,17 @@ void SceneBuilder::InlineParts() {
         s_->partFiles[i] = file;
     }
     s_->fieldErrors += s_->db.errors_.size() - before;
+}
+
+// One object is written in one place: a part listed twice would build its objects twice.
+bool SceneBuilder::PartListedBefore(const std::string& file, const std::string& where) {
+    for (const auto& [index, listed] : s_->partFiles)
+        if (listed == file) {
+            s_->db.errors_.push_back(
+                {s_->file, where, "\"" + file + "\" is already the part at objects[" + std::to_string(index) + "]"});
+            return true;
+        }
+    return false;
 }
 
 void SceneBuilder::ExpandSections() {

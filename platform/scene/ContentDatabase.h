@@ -86,6 +86,7 @@ public:
 private:
     struct State;
     void InlineParts();
+    bool PartListedBefore(const std::string& file, const std::string& where);
     void ExpandSections();
     std::unique_ptr<State> s_;
 };
