@@ -21,10 +21,10 @@ using namespace platform;
 
 namespace {
 
-// The latest a step may run: an hour of game time, far past any level, so that a step at 1e7 s
-// cannot keep a run going for days.
-constexpr double kMaxScriptSeconds = 3600;
-constexpr int kMaxScriptFrame = 216000;  // an hour at 60 frames a second
+// The latest a step may run: a day and some of game time, past the longest soak, so that a step
+// at 1e7 s cannot keep a run going for weeks.
+constexpr double kMaxScriptSeconds = 100000;
+constexpr int kMaxScriptFrame = 6000000;  // as long at 60 frames a second
 // How far from the field's centre a script may place anything; the field is some 150 units
 // across, and numbers near a float's limit break the physics.
 constexpr double kMaxScriptCoordinate = 10000;
@@ -197,11 +197,11 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         Step step{st, i, std::nullopt, std::nullopt};
         if (st.contains("at")) {
             if (!st["at"].is_number() || !(st["at"].get<double>() >= 0 && st["at"].get<double>() <= kMaxScriptSeconds))
-                return bad(path + ".at", "expected seconds from 0 to 3600");
+                return bad(path + ".at", "expected seconds from 0 to 100000");
             step.at = st["at"].get<double>();
         } else if (st.contains("frame")) {
             if (!IsInt(st["frame"]) || st["frame"].get<int>() < 0 || st["frame"].get<int>() > kMaxScriptFrame)
-                return bad(path + ".frame", "expected a frame number from 0 to 216000");
+                return bad(path + ".frame", "expected a frame number from 0 to 6000000");
             step.frame = st["frame"].get<int>();
         } else {
             return bad(path, "a step needs \"at\" or \"frame\"");
@@ -216,10 +216,10 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             if (st["deploy"] != "hand") return bad(path + ".deploy", "expected \"hand\"");
             if (!st.contains("until") || !st["until"].is_number() ||
                 !(st["until"].get<double>() >= 0 && st["until"].get<double>() <= kMaxScriptSeconds))
-                return bad(path, "\"deploy\" needs \"until\" seconds from 0 to 3600");
+                return bad(path, "\"deploy\" needs \"until\" seconds from 0 to 100000");
             if (st.contains("every") &&
                 (!st["every"].is_number() || !(st["every"].get<double>() >= 0.01 && st["every"].get<double>() <= kMaxScriptSeconds)))
-                return bad(path + ".every", "expected seconds from 0.01 to 3600");
+                return bad(path + ".every", "expected seconds from 0.01 to 100000");
         }
         if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
             !st[kind].is_string())

@@ -151,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                 2, "steps[0].value: Time.timeScale takes a number from 0 to 10"},
         Hostile{"StepAtTenMillionSeconds",
                 [](const TempFolder& f) { return Script(f, R"({"steps": [{"at": 1e7, "dump": "Time"}]})"); }, 2,
-                "steps[0].at: expected seconds from 0 to 3600"},
+                "steps[0].at: expected seconds from 0 to 100000"},
         Hostile{"StepAtTheLastFrame",
                 [](const TempFolder& f) { return Script(f, R"({"steps": [{"frame": 2147483647, "dump": "Time"}]})"); },
-                2, "steps[0].frame: expected a frame number from 0 to 216000"},
+                2, "steps[0].frame: expected a frame number from 0 to 6000000"},
         Hostile{"SpawnBeyondTheFloats",
                 [](const TempFolder& f) {
                     return Script(f, R"({"steps": [{"at": 0, "spawn": "scenery/rock", "name": "R", "position": [1e300, 0, 0]}]})");
