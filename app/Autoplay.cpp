@@ -783,8 +783,7 @@ int RunAutoplay(const AutoplayOptions& o, ContentDatabase& db) {
             Prefs::Install(std::make_unique<MemoryPrefsStore>());
         else if (!o.installStore())
             return 1;
-        // On a data folder the levels asked for are played on the progress kept there.
-        if (o.firstLevel > 1 || o.installStore) Prefs::SetInt(game::progress_keys::kCurrentLevel, o.firstLevel);
+        if (o.firstLevel > 1) Prefs::SetInt(game::progress_keys::kCurrentLevel, o.firstLevel);
         Time::Reset();
         Input::Reset();
         Random::InitState(seed);
