@@ -120,21 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
                     return ProgressIs(f, [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); });
                 },
                 0, "is unreadable (not a regular file); kept it as"},
-        Hostile{"ScriptIsDevZero", [](const TempFolder&) { return "--headless --memory-store " + kContent + " --script /dev/zero"; },
-                2, "/dev/zero: cannot read the script (not a regular file)"},
+        Hostile{"ScriptIsDevZero",
+                [](const TempFolder&) { return "--headless --memory-store " + kContent + " --script /dev/zero"; }, 2,
+                "/dev/zero: cannot read the script (not a regular file)"},
         Hostile{"ScriptIsANamedPipe",
                 [](const TempFolder& f) {
                     ::mkfifo((f / "pipe").c_str(), 0600);
                     return "--headless --memory-store " + kContent + " --script " + (f / "pipe");
                 },
                 2, "cannot read the script (not a regular file)"},
-        Hostile{"LevelsWithSpaces", [](const TempFolder&) { return std::string("--headless --autoplay --levels ' 2-2'"); }, 2,
+        Hostile{"LevelsWithSpaces",
+                [](const TempFolder&) { return std::string("--headless --autoplay --levels ' 2-2'"); }, 2,
                 "--levels needs a range of levels from 1 to 30"},
-        Hostile{"LevelsInHex", [](const TempFolder&) { return std::string("--headless --autoplay --levels 0x2-0x2"); }, 2,
-                "--levels needs a range of levels from 1 to 30"},
+        Hostile{"LevelsInHex", [](const TempFolder&) { return std::string("--headless --autoplay --levels 0x2-0x2"); },
+                2, "--levels needs a range of levels from 1 to 30"},
         Hostile{"SeedWithExponent", [](const TempFolder&) { return std::string("--headless --seed 1e3"); }, 2,
                 "--seed needs a whole number"},
-        Hostile{"AutoplayForSeconds", [](const TempFolder&) { return std::string("--headless --autoplay --seconds 5"); }, 2,
+        Hostile{"AutoplayForSeconds",
+                [](const TempFolder&) { return std::string("--headless --autoplay --seconds 5"); }, 2,
                 "cannot be combined with --seconds or --frames"},
         Hostile{"RecordIntoAMissingFolder",
                 [](const TempFolder& f) { return "--memory-store --record " + (f / "none/session.json"); }, 2,
@@ -157,19 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
                 2, "steps[0].frame: expected a frame number from 0 to 6000000"},
         Hostile{"SpawnBeyondTheFloats",
                 [](const TempFolder& f) {
-                    return Script(f, R"({"steps": [{"at": 0, "spawn": "scenery/rock", "name": "R", "position": [1e300, 0, 0]}]})");
+                    return Script(
+                        f,
+                        R"({"steps": [{"at": 0, "spawn": "scenery/rock", "name": "R", "position": [1e300, 0, 0]}]})");
                 },
                 2, "steps[0]: position: expected numbers from -10000 to 10000"},
-        Hostile{"MoneyBeyondAnInt",
-                [](const TempFolder& f) {
-                    return Script(f, R"({"startScene": 1, "steps": [{"frame": 1, "call": "GameManager.ChangeMoney", "arg": 1e30}]})");
-                },
-                1, "call GameManager.ChangeMoney: argument 1: "},
-        Hostile{"FieldBeyondAnInt",
-                [](const TempFolder& f) {
-                    return Script(f, R"({"startScene": 1, "steps": [{"frame": 1, "set": "GameManager.moneyCount", "value": 1e30}]})");
-                },
-                1, "set GameManager.moneyCount: 1e+30 is not a whole number"},
+        Hostile{
+            "MoneyBeyondAnInt",
+            [](const TempFolder& f) {
+                return Script(
+                    f, R"({"startScene": 1, "steps": [{"frame": 1, "call": "GameManager.ChangeMoney", "arg": 1e30}]})");
+            },
+            1, "call GameManager.ChangeMoney: argument 1: "},
+        Hostile{
+            "FieldBeyondAnInt",
+            [](const TempFolder& f) {
+                return Script(
+                    f, R"({"startScene": 1, "steps": [{"frame": 1, "set": "GameManager.moneyCount", "value": 1e30}]})");
+            },
+            1, "set GameManager.moneyCount: 1e+30 is not a whole number"},
         Hostile{"MoveFarOffTheField",
                 [](const TempFolder& f) {
                     return Script(f, R"({"steps": [{"at": 0, "set": "/Boot.position", "value": [0, -1e20, 0]}]})");

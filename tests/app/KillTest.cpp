@@ -133,7 +133,12 @@ TEST(KillTest, AutoplayKilledOnADataFolderLeavesProgressThatLoads) {
     unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    for (int round = 0; round < 6; ++round) {
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 3;
+#else
+    constexpr int kRounds = 6;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
         const std::string before = SaveStamp(data);
         pid_t game = StartWith({"--headless", "--autoplay", "--content", ROADHOLD_CONTENT_DIR, "--data-dir", data,
                                 "--levels", "1-30"},
