@@ -2,11 +2,14 @@
 // text (a level or a part file among the shipped content). Every input must end in a list of content errors, never a crash, a hang or a leak.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FuzzFolder.h"
 #include "game/GameModule.h"
+#include "platform/content/ContentPath.h"
 #include "platform/runtime/Debug.h"
 #include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Scene.h"
@@ -20,49 +23,66 @@ struct Kind {
 };
 
 // The project file names one scene; the kinds up to the mixers are found by CheckAll in their
-// folder, the level and the part by building the game scene around them.
+// folder, the level and the part by building a cut-down game scene around them.
 constexpr Kind kKinds[] = {
     {"project.json"},         {"scenes/fuzz.json"}, {"prefabs/fuzz.json"},       {"materials/fuzz.json"},
     {"sounds/fuzz.json"},     {"animations/fuzz.json"}, {"mixers/fuzz.json"},    {"levels/7.json", true},
     {"scenes/game/battle.json", true},
 };
 
-// Links every shipped file into `to` but the fuzzed one; a folder holding it is made anew.
-void LinkShippedContent(const std::filesystem::path& from, const std::filesystem::path& to,
-                        const std::string& fuzzed, const std::string& relative = "") {
-    namespace fs = std::filesystem;
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(from)) {
-        const std::string name = entry.path().filename().string();
-        const std::string path = relative.empty() ? name : relative + "/" + name;
-        if (path == fuzzed) continue;
-        if (fuzzed.rfind(path + "/", 0) == 0)
-            LinkShippedContent(entry.path(), to / name, fuzzed, path);
-        else
-            fs::create_symlink(entry.path(), to / name);
-    }
-}
-
-void BuildGameSceneAround(const Kind& kind, const uint8_t* data, size_t size) {
-    const std::string& dir = fuzzing::Folder();
-    LinkShippedContent(ROADHOLD_CONTENT_DIR, dir, kind.file);
-    fuzzing::Write(dir + "/" + kind.file, reinterpret_cast<const char*>(data), size);
-    platform::ContentDatabase db(dir);
-    platform::ContentDatabase::SetActive(&db);
-    platform::AssetLibrary::SetActive(&db.assets());
-    if (db.LoadProject()) {
-        platform::Scene scene("fuzz", true);
-        db.BuildScene("scenes/game.json", scene);
-    }
-    platform::AssetLibrary::SetActive(nullptr);
-    platform::ContentDatabase::SetActive(nullptr);
-}
-
 constexpr const char* kProject = R"({
   "layers": ["Default", "TransparentFX", "Ignore Raycast", "Ground", "Water", "UI", "Soldier", "Enemy", "Sensor", "Bullet", "Wall", "Placement"],
   "tags": ["Untagged", "Player", "Soldier", "Enemy", "Wall", "Mine", "Ground", "Reachable", "Unreachable", "MainCamera"],
   "scenes": ["scenes/fuzz.json"]
 })";
+
+// Links the shipped content into `dir` but its scenes and levels, which the fuzzed file replaces.
+void LinkShippedContent(const std::string& dir) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(ROADHOLD_CONTENT_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "scenes" && name != "levels") fs::create_symlink(entry.path(), fs::path(dir) / name);
+    }
+}
+
+// The game scene cut down to what one level or one part needs, so that an input builds in a
+// fraction of the whole scene's time: the shipped levels section with the two objects it fills,
+// or the part alone. The 29 missing level files are errors like any other.
+std::string CutDownScene(const Kind& kind) {
+    static const nlohmann::json shipped = [] {
+        nlohmann::json j;
+        std::string error;
+        auto text = platform::ReadTextFile(std::string(ROADHOLD_CONTENT_DIR) + "/scenes/game.json");
+        if (!text || !platform::ParseJson(*text, j, error)) std::abort();
+        return j;
+    }();
+    nlohmann::json scene;
+    if (std::string(kind.file).rfind("levels/", 0) == 0) {
+        scene["levels"] = shipped["levels"];
+        scene["objects"] = {{{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}},
+                            {{"name", "CardManager"}, {"components", {{{"type", "CardManager"}}}}}};
+    } else {
+        scene["objects"] = {{{"part", kind.file}}};
+    }
+    return scene.dump();
+}
+
+void BuildGameSceneAround(const Kind& kind, const uint8_t* data, size_t size) {
+    const std::string& dir = fuzzing::Folder();
+    LinkShippedContent(dir);
+    const std::string scene = CutDownScene(kind);
+    fuzzing::Write(dir + "/scenes/fuzz.json", scene.data(), scene.size());
+    fuzzing::Write(dir + "/" + kind.file, reinterpret_cast<const char*>(data), size);
+    platform::ContentDatabase db(dir);
+    platform::ContentDatabase::SetActive(&db);
+    platform::AssetLibrary::SetActive(&db.assets());
+    if (db.LoadProject()) {
+        platform::Scene built("fuzz", true);
+        db.BuildScene("scenes/fuzz.json", built);
+    }
+    platform::AssetLibrary::SetActive(nullptr);
+    platform::ContentDatabase::SetActive(nullptr);
+}
 
 }  // namespace
 
