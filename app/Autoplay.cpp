@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/Placement.h"
+#include "app/WallClockGuard.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
 #include "game/cards/InfoPanel.h"
@@ -775,9 +776,13 @@ private:
 
 int RunAutoplay(const AutoplayOptions& o, ContentDatabase& db) {
     std::vector<LevelResult> all;
+    const WallClockGuard guard(o.maxSeconds);
     for (int k = 0; k < o.seeds; ++k) {
         unsigned seed = o.seed + static_cast<unsigned>(k);
-        Prefs::Install(std::make_unique<MemoryPrefsStore>());
+        if (!o.installStore)
+            Prefs::Install(std::make_unique<MemoryPrefsStore>());
+        else if (!o.installStore())
+            return 1;
         if (o.firstLevel > 1) Prefs::SetInt(game::progress_keys::kCurrentLevel, o.firstLevel);
         Time::Reset();
         Input::Reset();
@@ -793,6 +798,10 @@ int RunAutoplay(const AutoplayOptions& o, ContentDatabase& db) {
             static_cast<long>((o.levelTimeLimit + 120) * (o.lastLevel - o.firstLevel + 1) / o.frameTime);
         long frame = 0;
         for (; !player.done() && frame < frameCap; ++frame) {
+            if (guard.Expired(frame)) {
+                SceneManager::Uninstall();
+                return WallClockGuard::kExitCode;
+            }
             player.BeforeFrame();
             Engine::Frame(static_cast<float>(o.frameTime));
             if (SceneManager::loadFailed()) {

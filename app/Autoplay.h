@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct AutoplayOptions {
     double frameTime = 1.0 / 60.0;
     // A level still running after this much game time counts as lost.
     double levelTimeLimit = 900;
+    // Real seconds after which the run ends with WallClockGuard's exit code.
+    std::optional<double> maxSeconds;
+    // Installs the saved progress each seed plays on, false when it cannot be used; without it
+    // every seed plays on a fresh store in memory.
+    std::function<bool()> installStore;
 };
 
 // What one level came to.

@@ -1,10 +1,15 @@
 #include "app/CommandLine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
 
@@ -12,8 +17,10 @@
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/SessionRecorder.h"
+#include "app/WallClockGuard.h"
 #include "app/WiringCheck.h"
 #include "game/GameModule.h"
+#include "game/flow/SavedProgress.h"
 #include "platform/math/Random.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
@@ -61,6 +68,33 @@ int CheckContent(const Options& o) {
     return 1;
 }
 
+// Whether a recording could be written at `path`, checked before the session it would record:
+// the file is opened for appending (created and removed again if it was not there), so an
+// existing file is not touched. The reason, empty when it can.
+std::string RecordPathProblem(const std::string& path) {
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return "--record cannot write " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
+    return {};
+}
+
+// The saved progress in `dir`; false (after saying why) when it cannot be used.
+bool InstallFileStore(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot use the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    Application::SetPersistentDataPath(dir);
+    Prefs::Install(
+        std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir, game::IsProgressKey)));
+    if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
+    return !Prefs::storeInUse();
+}
+
 // The saved progress: in the data folder, or in memory for throwaway runs.
 bool InstallStore(const Options& o) {
     // Analytics events pass through a recorder so scenario scripts can read what was sent.
@@ -72,16 +106,7 @@ bool InstallStore(const Options& o) {
     std::string dir = o.dataDir.empty()
                           ? Application::DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                           : o.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot use the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
-        return false;
-    }
-    Application::SetPersistentDataPath(dir);
-    Prefs::Install(std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir)));
-    if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
-    if (Prefs::storeInUse()) return false;
+    if (!InstallFileStore(dir)) return false;
     Analytics::Install(std::make_unique<RecordingAnalytics>(std::make_unique<JsonLinesAnalytics>(dir)));
     return true;
 }
@@ -133,7 +158,12 @@ int RunHeadless(const Options& o, ContentDatabase& db) {
     if (maxFrames < 0 && recorded > 0) maxFrames = recorded;
     long frame = 0;
     double simulated = 0;
+    const WallClockGuard guard(o.maxSeconds);
     for (; maxFrames < 0 || frame < maxFrames; ++frame) {
+        if (guard.Expired(frame)) {
+            SceneManager::Uninstall();
+            return WallClockGuard::kExitCode;
+        }
         double thisFrame = script ? script->FrameTime(static_cast<int>(frame), frameTime) : frameTime;
         if (script) {
             script->ReleaseKeys();
@@ -229,6 +259,11 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(HelpText(), stdout);
         return 0;
     }
+    if (!o.record.empty())
+        if (std::string problem = RecordPathProblem(o.record); !problem.empty()) {
+            std::fprintf(stderr, "roadhold: %s\n", problem.c_str());
+            return 2;
+        }
     if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
     game::RegisterAllModules();
     if (o.checkContent) return CheckContent(o);
@@ -242,7 +277,8 @@ int RunCommandLine(int argc, char** argv) {
         return 1;
     }
     if (o.autoplay) {
-        // Autoplay keeps its progress in memory: a run never touches the player's save.
+        // Autoplay keeps its progress in memory unless given a data folder: a run never touches
+        // the player's save.
         AutoplayOptions a;
         a.firstLevel = o.firstLevel;
         a.lastLevel = o.lastLevel;
@@ -250,6 +286,8 @@ int RunCommandLine(int argc, char** argv) {
         a.seed = o.seed.value_or(1u);
         a.seeds = o.seeds;
         a.frameTime = o.frameTime.value_or(1.0 / 60.0);
+        a.maxSeconds = o.maxSeconds;
+        if (!o.dataDir.empty()) a.installStore = [dir = o.dataDir] { return InstallFileStore(dir); };
         return RunAutoplay(a, db);
     }
     if (!InstallStore(o)) return 1;

@@ -18,6 +18,7 @@ const char* HelpText() {
            "  --seconds S           stop after S simulated seconds\n"
            "  --frames N            stop after N frames\n"
            "  --frame-time T        seconds per frame in headless runs (default 1/60)\n"
+           "  --max-seconds S       end a headless run or autoplay after S seconds of real time (exit 3)\n"
            "  --seed N              seed of the game's random numbers\n"
            "  --content DIR         the content folder (default: the one built with the game)\n"
            "  --data-dir DIR        where the saved progress lives (default $XDG_DATA_HOME/roadhold)\n"
@@ -39,12 +40,29 @@ namespace {
 
 constexpr double kMaxSeconds = 1e7;
 
+// Plain decimal only ("12", "-3", "0.25"): strtod alone would also take hex, exponents, "inf"
+// and leading spaces, none of which a person means on a command line.
+bool IsPlainDecimal(std::string_view s) {
+    size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+    size_t digits = 0, dots = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            ++digits;
+        else if (s[i] == '.' && dots++ == 0)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0 && s.size() <= 32;
+}
+
 bool ParseNumber(std::string_view text, double& out) {
+    if (!IsPlainDecimal(text)) return false;
     std::string s(text);
     char* end = nullptr;
     errno = 0;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && errno == 0 && std::isfinite(out);
+    return end && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
 // "1280x720,720x1280": window sizes of 64 to 8192 pixels a side.
@@ -178,6 +196,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = number("a whole number from 0 to 4294967295", 0, UINT_MAX, true);
             if (!v) return std::nullopt;
             o.seed = static_cast<unsigned>(*v);
+        } else if (a == "--max-seconds") {
+            auto v = number("a number of seconds from 0.1 to 1e7", 0.1, kMaxSeconds, false);
+            if (!v) return std::nullopt;
+            o.maxSeconds = *v;
         } else if (a == "--frame-time") {
             auto v = number(kFrameTimeRange, kMinFrameTime, kMaxFrameTime, false);
             if (!v) return std::nullopt;
@@ -209,6 +231,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.autoplay && !o.script.empty()) {
         error = "--autoplay and --script cannot be combined";
+        return std::nullopt;
+    }
+    if (o.autoplay && (o.seconds || o.frames)) {
+        error = "--autoplay plays whole levels (--levels, --seeds); it cannot be combined with --seconds or --frames";
+        return std::nullopt;
+    }
+    if (o.autoplay && o.memoryStore && !o.dataDir.empty()) {
+        error = "--memory-store and --data-dir cannot be combined";
+        return std::nullopt;
+    }
+    if (o.maxSeconds && !o.headless) {
+        error = "--max-seconds bounds a headless run; it needs --headless";
         return std::nullopt;
     }
     if (o.seconds && *o.seconds / o.frameTime.value_or(kMinFrameTime) > INT_MAX) {

@@ -28,6 +28,7 @@ struct Options {
     std::optional<double> after;
     std::optional<unsigned> seed;
     std::optional<double> frameTime;
+    std::optional<double> maxSeconds;  // of real time, for a headless run or autoplay
 };
 
 // Seconds per simulated frame a run accepts: a shorter step never gets anywhere, a longer one

@@ -21,8 +21,13 @@ using namespace platform;
 
 namespace {
 
-// As long as a run may last (--seconds).
-constexpr double kMaxScriptSeconds = 1e7;
+// The latest a step may run: a day and some of game time, past the longest soak, so that a step
+// at 1e7 s cannot keep a run going for weeks.
+constexpr double kMaxScriptSeconds = 100000;
+constexpr int kMaxScriptFrame = 6000000;  // as long at 60 frames a second
+// How far from the field's centre a script may place anything; the field is some 150 units
+// across, and numbers near a float's limit break the physics.
+constexpr double kMaxScriptCoordinate = 10000;
 
 const char* kStepKinds[] = {"call",      "set",         "pointer", "touch", "key",   "expect",
                             "expectLog", "expectNoLog", "dump",    "spawn", "deploy"};
@@ -75,6 +80,13 @@ bool IsVector3(const json& j) {
     return j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number();
 }
 
+std::string CoordinateProblem(const json& vector) {
+    for (const json& e : vector)
+        if (!(std::fabs(e.get<double>()) <= kMaxScriptCoordinate))
+            return "expected numbers from -10000 to 10000, not " + e.dump();
+    return {};
+}
+
 // The fields of a script a recorder or a device run adds; an error, empty if the field is fine.
 std::string ReadRunField(Scenario& s, const std::string& k, const json& v) {
     if (k == "frameTimes") {
@@ -100,6 +112,8 @@ std::string CheckStepExtras(const std::string& kind, const json& st) {
         if (!st.contains("name") || !st["name"].is_string() || st["name"].get<std::string>().empty())
             return "\"spawn\" needs a \"name\" for the clone";
         if (st.contains("position") && !IsVector3(st["position"])) return "position: expected [x, y, z]";
+        if (st.contains("position"))
+            if (std::string far = CoordinateProblem(st["position"]); !far.empty()) return "position: " + far;
     }
     if (kind == "key" && st.contains("state") && !(st["state"] == "down" || st["state"] == "up"))
         return "state: expected \"down\" or \"up\"";
@@ -119,7 +133,7 @@ std::string ValueProblem(const json& j) {
         if (j.size() != 3 && j.size() != 4) return "expected a vector of 3 or a colour of 4 numbers";
         for (const json& e : j)
             if (!e.is_number()) return "expected a vector of 3 or a colour of 4 numbers";
-        return {};
+        return CoordinateProblem(j);
     }
     if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) return {};
     return "expected a number, true/false, text, a vector, a colour or {\"ref\": SELECTOR}";
@@ -128,9 +142,10 @@ std::string ValueProblem(const json& j) {
 }  // namespace
 
 std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& error) {
-    auto text = ReadTextFile(file);
+    std::string problem;
+    auto text = ReadTextFile(file, &problem);
     if (!text) {
-        error = file + ": cannot read the script";
+        error = file + ": cannot read the script (" + problem + ")";
         return nullptr;
     }
     json j;
@@ -182,11 +197,11 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
         Step step{st, i, std::nullopt, std::nullopt};
         if (st.contains("at")) {
             if (!st["at"].is_number() || !(st["at"].get<double>() >= 0 && st["at"].get<double>() <= kMaxScriptSeconds))
-                return bad(path + ".at", "expected seconds from 0 to 1e7");
+                return bad(path + ".at", "expected seconds from 0 to 100000");
             step.at = st["at"].get<double>();
         } else if (st.contains("frame")) {
-            if (!IsInt(st["frame"]) || st["frame"].get<int>() < 0)
-                return bad(path + ".frame", "expected a frame number >= 0");
+            if (!IsInt(st["frame"]) || st["frame"].get<int>() < 0 || st["frame"].get<int>() > kMaxScriptFrame)
+                return bad(path + ".frame", "expected a frame number from 0 to 6000000");
             step.frame = st["frame"].get<int>();
         } else {
             return bad(path, "a step needs \"at\" or \"frame\"");
@@ -201,15 +216,18 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             if (st["deploy"] != "hand") return bad(path + ".deploy", "expected \"hand\"");
             if (!st.contains("until") || !st["until"].is_number() ||
                 !(st["until"].get<double>() >= 0 && st["until"].get<double>() <= kMaxScriptSeconds))
-                return bad(path, "\"deploy\" needs \"until\" seconds from 0 to 1e7");
+                return bad(path, "\"deploy\" needs \"until\" seconds from 0 to 100000");
             if (st.contains("every") &&
-                (!st["every"].is_number() || !(st["every"].get<double>() >= 0.01 && st["every"].get<double>() <= 1e7)))
-                return bad(path + ".every", "expected seconds from 0.01 to 1e7");
+                (!st["every"].is_number() || !(st["every"].get<double>() >= 0.01 && st["every"].get<double>() <= kMaxScriptSeconds)))
+                return bad(path + ".every", "expected seconds from 0.01 to 100000");
         }
         if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
             !st[kind].is_string())
             return bad(path + "." + kind, "expected a string");
         if (kind == "set" && !st.contains("value")) return bad(path, "\"set\" needs a \"value\"");
+        if (kind == "set" && st["value"].is_number())
+            if (std::string problem = TimeSettingProblem(st["set"].get<std::string>(), st["value"].get<double>()); !problem.empty())
+                return bad(path + ".value", problem);
         if (kind == "expect" && !(st.contains("equals") || st.contains("near") || st.contains("contains") ||
                                   st.contains("greater") || st.contains("less")))
             return bad(path, "\"expect\" needs equals, near, contains, greater or less");
@@ -387,6 +405,9 @@ void Scenario::Call(const Step& s, double now) {
         if (!m) continue;
         if (args.size() > m->params.size())
             return Fail(s, now, "call " + sel + ": takes " + std::to_string(m->params.size()) + " argument(s)");
+        for (size_t a = 0; a < args.size(); ++a)
+            if (std::string problem = NumberProblem(*m->params[a], args[a]); !problem.empty())
+                return Fail(s, now, "call " + sel + ": argument " + std::to_string(a + 1) + ": " + problem);
         m->call(c, args);
         return;
     }

@@ -1,6 +1,10 @@
 #include "app/ScriptPath.h"
 
 #include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "app/ServiceSelectors.h"
@@ -281,9 +285,35 @@ bool WriteField(const Cursor& c, const ScriptValue& value) {
 }
 }  // namespace
 
+std::string TimeSettingProblem(const std::string& selector, double v) {
+    char range[96];
+    if (selector == "Time.timeScale" && !(v >= 0 && v <= kMaxScriptTimeScale)) {
+        std::snprintf(range, sizeof range, "from 0 to %g", kMaxScriptTimeScale);
+    } else if (selector == "Time.fixedDeltaTime" &&
+               !(v >= kMinScriptFixedDeltaTime && v <= kMaxScriptFixedDeltaTime)) {
+        std::snprintf(range, sizeof range, "from %g to %g seconds", kMinScriptFixedDeltaTime, kMaxScriptFixedDeltaTime);
+    } else {
+        return {};
+    }
+    return selector + " takes a number " + range + ", not " + ScriptValue(v).ToString();
+}
+
+std::string NumberProblem(const ValueType& type, const ScriptValue& value) {
+    if (!value.isNumber()) return {};
+    const double v = value.number();
+    if (type.kind == ValueKind::Int && !(v == std::floor(v) && v >= INT_MIN && v <= INT_MAX))
+        return value.ToString() + " is not a whole number from -2147483648 to 2147483647";
+    if (type.kind == ValueKind::Float && !(std::fabs(v) <= FLT_MAX))
+        return value.ToString() + " is beyond the range of a float";
+    return {};
+}
+
 std::string Assign(const std::string& selector, const ScriptValue& value) {
+    if (value.isNumber())
+        if (std::string problem = TimeSettingProblem(selector, value.number()); !problem.empty()) return problem;
     size_t dot = selector.rfind('.');
     if (dot != std::string::npos && selector.compare(0, 6, "prefs.") == 0) {
+        if (std::string problem = NumberProblem(*ValueTypeFor<int>(), value); !problem.empty()) return problem;
         Prefs::SetInt(selector.substr(6), SaturatingInt(value.number()));
         return {};
     }
@@ -304,6 +334,7 @@ std::string Assign(const std::string& selector, const ScriptValue& value) {
     Cursor c = Resolve(selector);
     if (c.kind == Cursor::Kind::None) return c.problem;
     if (c.kind != Cursor::Kind::Value) return "\"" + selector + "\" is not a stored value";
+    if (std::string problem = NumberProblem(*c.type, value); !problem.empty()) return problem;
     if (!WriteField(c, value)) return "cannot store " + value.ToString() + " in a " + c.type->name;
     return {};
 }

@@ -24,6 +24,19 @@ struct Cursor {
 //   prefs.KEY | Time.timeScale | Time.fixedDeltaTime | Time.time
 Cursor Resolve(const std::string& selector);
 
+// The clock settings a script may write: outside them a run never ends (a time scale of 1e30 or
+// a physics step of 1e-9 steps the physics without end in one frame).
+constexpr double kMaxScriptTimeScale = 10;
+constexpr double kMinScriptFixedDeltaTime = 0.001, kMaxScriptFixedDeltaTime = 0.1;
+
+// Why a number cannot be written at `selector` (a clock setting outside its range), empty if it can.
+std::string TimeSettingProblem(const std::string& selector, double value);
+
+// Why `value` is outside what a parameter or field of `type` can hold (a fraction or a number
+// beyond 32 bits for an int, a number beyond a float's range for a float), empty if it fits:
+// a script's number is refused rather than silently saturated.
+std::string NumberProblem(const platform::ValueType& type, const platform::ScriptValue& value);
+
 // Writes `value` at the selector; an error message, empty on success.
 std::string Assign(const std::string& selector, const platform::ScriptValue& value);
 

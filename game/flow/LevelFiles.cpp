@@ -1,6 +1,8 @@
 #include "game/flow/LevelFiles.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -31,6 +33,13 @@ constexpr float kMarkerLift = 0.03f;
 const char* const kDefaultBasePrefab = "scenery/base";
 // A lens outside these would show a keyhole or a fish-eye, never a battle.
 constexpr int kLeastFieldOfView = 10, kGreatestFieldOfView = 120;
+
+// Bounds far past any level the game ships, so that a level always ends and its numbers stay
+// within what a float and the battle can use; docs/content.md lists them.
+constexpr double kMaxCoordinate = 10000;
+constexpr size_t kMaxWaves = 50, kMaxMinePlaces = 6, kMaxRoadPoints = 100, kMaxLevelObjects = 1000;
+constexpr double kMaxWaveEnemies = 500, kMaxCoins = 1000000, kMaxUnlocked = 100, kMaxLongTime = 600;
+constexpr double kMaxToughness = 1000, kMaxWaveScale = 10;
 
 std::string At(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
@@ -79,9 +88,9 @@ public:
     // [x, y, z]
     std::optional<json> Vector(const json& v, const std::string& path) {
         bool ok = v.is_array() && v.size() == 3;
-        for (size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number() && std::isfinite(v[i].get<double>());
+        for (size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number() && std::fabs(v[i].get<double>()) <= kMaxCoordinate;
         if (ok) return v;
-        Error(path, "expected [x, y, z]");
+        Error(path, "expected [x, y, z], each from -10000 to 10000");
         return std::nullopt;
     }
     void OnlyKeys(const json& object, const std::set<std::string>& known, const std::string& path, const char* what) {
@@ -381,11 +390,56 @@ void ToughenedWaves(Level& level, const Shared& s) {
         if (w.kind >= 0 && (w.health != 1 || w.damage != 1 || w.scale != 1)) w.type = next++;
 }
 
+std::string Number(double n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", n);
+    return text;
+}
+
+// A number above its bound; a value of the wrong kind, or too large for a whole number, is left
+// to the reader of the key, which reports it.
+void AtMost(Reader& r, const json& object, const char* key, const std::string& path, double most) {
+    if (!object.is_object() || !object.contains(key) || !object[key].is_number()) return;
+    const json& v = object[key];
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX) return;
+    if (v.get<double>() > most) r.Error(path, "is " + v.dump() + ", at most " + Number(most));
+}
+
+void ListAtMost(Reader& r, const json& object, const char* key, const std::string& path, size_t most) {
+    if (object.is_object() && object.contains(key) && object[key].is_array() && object[key].size() > most)
+        r.Error(path, "holds " + std::to_string(object[key].size()) + " entries, at most " + std::to_string(most));
+}
+
+void CheckWaveBounds(Reader& r, const json& w, const std::string& path) {
+    AtMost(r, w, "count", At(path, "count"), kMaxWaveEnemies);
+    AtMost(r, w, "health", At(path, "health"), kMaxToughness);
+    AtMost(r, w, "damage", At(path, "damage"), kMaxToughness);
+    AtMost(r, w, "scale", At(path, "scale"), kMaxWaveScale);
+}
+
+// What keeps a level finite: how many waves and enemies it sends, how many things it places,
+// and numbers a float and the battle can hold.
+void CheckLevelBounds(Reader& r, const json& v) {
+    for (const char* key : {"firstCoins", "moneyReward"}) AtMost(r, v, key, key, kMaxCoins);
+    for (const char* key : {"unlockedCards", "unlockedPowerupCards"}) AtMost(r, v, key, key, kMaxUnlocked);
+    AtMost(r, v, "longTime", "longTime", kMaxLongTime);
+    for (const char* key : {"enemyHealth", "enemyDamage"}) AtMost(r, v, key, key, kMaxToughness);
+    ListAtMost(r, v, "waves", "waves", kMaxWaves);
+    ListAtMost(r, v, "minePlaces", "minePlaces", kMaxMinePlaces);
+    for (const char* key : {"scenery", "emplacements"}) ListAtMost(r, v, key, key, kMaxLevelObjects);
+    if (v.contains("waves") && v["waves"].is_array() && v["waves"].size() <= kMaxWaves)
+        for (size_t i = 0; i < v["waves"].size(); ++i) CheckWaveBounds(r, v["waves"][i], At("waves", i));
+    if (v.contains("roads") && v["roads"].is_array())
+        for (size_t i = 0; i < v["roads"].size() && i < kMaxRoads; ++i)
+            ListAtMost(r, v["roads"][i], "points", At(At("roads", i), "points"), kMaxRoadPoints);
+}
+
 std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
     if (!v.is_object()) {
         r.Error("", "a level file holds one object");
         return std::nullopt;
     }
+    CheckLevelBounds(r, v);
     r.OnlyKeys(v,
                {"palette", "firstCoins", "moneyReward", "unlockedCards", "unlockedPowerupCards", "camera", "roads",
                 "waves", "longTime", "enemyHealth", "enemyDamage", "base", "scenery", "emplacements", "minePlaces"},

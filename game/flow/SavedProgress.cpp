@@ -17,8 +17,23 @@ constexpr int kLockedSlot = -1;
 constexpr int kEmptySlot = 0;
 constexpr int kLastSlotOpensAt = 10;
 
+// A stored value the game can never play from (no level below 1, a card that can never be
+// upgraded, money that blocks every purchase for good) is set to the nearest value the game
+// allows, said once and saved; every other value stays as stored.
+bool RepairBelow(const std::string& key, int lowest, const char* what) {
+    const int stored = Prefs::GetInt(key);
+    if (stored >= lowest) return false;
+    platform::Debug::LogWarning("saved progress: \"" + key + "\" was " + std::to_string(stored) + ", " + what +
+                                "; repaired to " + std::to_string(lowest));
+    Prefs::SetInt(key, lowest);
+    return true;
+}
+
 Progress LoadStoredProgress() {
     Progress p;
+    bool repaired = RepairBelow(kCurrentLevel, 1, "not a level");
+    repaired |= RepairBelow(kMoneyCount, 0, "below no money");
+    if (repaired) Prefs::Save();
     p.currentLevel = Prefs::GetInt(kCurrentLevel);
     if (p.currentLevel > kMaxLevel) {
         p.currentLevel = kCycleRestartLevel;
@@ -28,10 +43,6 @@ Progress LoadStoredProgress() {
     } else {
         p.cycleCount = Prefs::GetInt(kCycleCount);
     }
-    // Left as stored, but said: no level can be prepared from it.
-    if (p.currentLevel < 1)
-        platform::Debug::LogError("saved progress: \"currentLevel\" is " + std::to_string(p.currentLevel) +
-                                  ", not a level from 1 to " + std::to_string(kMaxLevel));
     p.moneyCount = Prefs::GetInt(kMoneyCount);
     return p;
 }
@@ -54,6 +65,13 @@ void FillMissingLevels(const char* prefix, int count) {
         if (!Prefs::HasKey(FamilyKey(prefix, i))) Prefs::SetInt(FamilyKey(prefix, i), 1);
 }
 
+bool RepairLevels(const char* prefix, int count) {
+    bool repaired = false;
+    for (int i = 0; i < count; ++i)
+        if (Prefs::HasKey(FamilyKey(prefix, i))) repaired |= RepairBelow(FamilyKey(prefix, i), 1, "not a card level");
+    return repaired;
+}
+
 }  // namespace
 
 std::string FamilyKey(const char* prefix, int index) { return prefix + std::to_string(index); }
@@ -73,8 +91,25 @@ void PrepareCardKeys(int unitCardCount, int powerupCardCount, int levelAboutToBe
         Prefs::SetInt(lastSlot, kEmptySlot);
         Prefs::Save();
     }
+    bool repaired = RepairLevels(kCardLevels, unitCardCount);
+    repaired |= RepairLevels(kPowerupCardLevels, powerupCardCount);
+    if (repaired) Prefs::Save();
     FillMissingLevels(kCardLevels, unitCardCount);
     FillMissingLevels(kPowerupCardLevels, powerupCardCount);
+}
+
+bool IsProgressKey(std::string_view key) {
+    for (const char* k : {kCurrentLevel, kCycleCount, kMoneyCount, kEquipCardTut, kEquipPowerupCardTut, kMusicState,
+                          kSfxState})
+        if (key == k) return true;
+    for (std::string_view family : {kSlots, kPowerupSlots, kCardLevels, kPowerupCardLevels}) {
+        if (key.size() <= family.size() || key.substr(0, family.size()) != family) continue;
+        std::string_view index = key.substr(family.size());
+        if ((index.size() == 1 || index[0] != '0') && index.size() <= 9 &&
+            index.find_first_not_of("0123456789") == std::string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -14,6 +15,8 @@ inline constexpr const char* kSlots = "slots";
 inline constexpr const char* kPowerupSlots = "powerupSlots";
 inline constexpr const char* kCardLevels = "cardLevels";
 inline constexpr const char* kPowerupCardLevels = "powerupCardLevels";
+inline constexpr const char* kMusicState = "MusicState";
+inline constexpr const char* kSfxState = "SFXState";
 }  // namespace progress_keys
 
 // A key of a numbered family: the prefix followed by the index ("slots" + 0 -> "slots0").
@@ -39,5 +42,9 @@ Progress LoadProgress();
 // fourth unit slot opening on level 10 (saved), and level 1 for cards the store does not know
 // yet (written, not saved).
 void PrepareCardKeys(int unitCardCount, int powerupCardCount, int levelAboutToBePlayed);
+
+// Whether `key` is one the game keeps (a progress, tutorial or sound key, or a member of a
+// numbered family); the store bounds how many others it carries.
+bool IsProgressKey(std::string_view key);
 
 }  // namespace game

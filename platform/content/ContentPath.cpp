@@ -1,9 +1,13 @@
 #include "platform/content/ContentPath.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace platform {
 
@@ -22,12 +26,37 @@ bool IsSafeContentPath(std::string_view p) {
     return true;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::optional<std::string> ReadTextFile(const std::string& path, std::string* problem) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT || errno == ENOTDIR ? "file not found" : std::strerror(errno));
+    struct stat st {};
+    std::string text;
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = "not a regular file";
+    else if (static_cast<unsigned long long>(st.st_size) > kMaxReadFileBytes)
+        why = "larger than " + std::to_string(kMaxReadFileBytes >> 20) + " MiB";
+    char buffer[65536];
+    while (why.empty()) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = std::strerror(errno);
+        else if (text.size() + static_cast<size_t>(n) > kMaxReadFileBytes)
+            why = "larger than " + std::to_string(kMaxReadFileBytes >> 20) + " MiB";  // grew while read
+        else
+            text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!why.empty()) return fail(why);
+    return text;
 }
 
 namespace {

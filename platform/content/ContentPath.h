@@ -10,8 +10,13 @@ namespace platform {
 // content folder: no absolute paths, no "..", no empty parts, no backslashes.
 bool IsSafeContentPath(std::string_view relative);
 
-// Reads a whole file; nullopt if it can't be opened.
-std::optional<std::string> ReadTextFile(const std::string& path);
+// The largest file the game reads whole (content, scripts): ten times the largest content file,
+// and a bound on what a link to a device or a huge file could make it hold.
+constexpr size_t kMaxReadFileBytes = 32u << 20;
+
+// Reads a whole regular file of at most kMaxReadFileBytes; nullopt if it can't be opened, is
+// not a regular file (a pipe, a device) or is larger, with the reason in `problem` if given.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string* problem = nullptr);
 
 // How deeply objects and arrays may nest in any JSON the game reads.
 constexpr int kMaxJsonDepth = 128;

@@ -1,6 +1,7 @@
 #include "platform/physics/SpatialGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::physics_detail {
 
@@ -8,6 +9,9 @@ namespace {
 
 int CellOf(float v) {
     float c = std::floor(v / SpatialGrid::kCellSize);
+    // A body flung to infinity and back is NaN; it gets a cell of its own rather than an
+    // undefined one.
+    if (std::isnan(c)) return 0;
     return static_cast<int>(std::clamp(c, -1e9f, 1e9f));
 }
 }  // namespace

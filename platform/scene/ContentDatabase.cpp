@@ -32,6 +32,7 @@ public:
     GameObject* BuildNode(const json& node, Transform* parent, const std::string& path);
     void ResolveAll();
     int errorCount() const { return errors_; }
+    size_t objectCount() const { return objects_; }
     GameObject* root() const { return root_; }
     // The file that errors of the nodes built from now on are reported against.
     void SetFile(std::string file) { file_ = std::move(file); }
@@ -67,6 +68,7 @@ private:
     };
 
     GameObject* MakeObject(const json& node, Transform* parent, const std::string& path);
+    bool WithinObjectBound(size_t adding, const std::string& path);
     void ApplyNodeFields(GameObject& go, const json& node, const std::string& path);
     void AddComponents(GameObject& go, const json& list, const std::string& path);
     void LoadFields(Component& c, const TypeInfo& type, const json& entry, const std::string& path);
@@ -80,12 +82,29 @@ private:
     GameObject* root_ = nullptr;
     std::vector<Pending> pending_;
     int errors_ = 0;
+    size_t objects_ = 0;  // built so far, prefab instances counted with all their objects
 };
+
+// A prefab holding four copies of another that holds four of the next doubles twice per file;
+// the count of objects built is bounded where each one is made, before any copy is.
+bool NodeLoader::WithinObjectBound(size_t adding, const std::string& path) {
+    if (objects_ + adding <= kMaxObjectsPerFile) {
+        objects_ += adding;
+        return true;
+    }
+    // Said once: every object after the bound would say it again.
+    if (objects_ > kMaxObjectsPerFile) return false;
+    objects_ = kMaxObjectsPerFile + 1;
+    Error(path, "more than " + std::to_string(kMaxObjectsPerFile) +
+                    " objects once the prefabs in it are expanded (a prefab holding many copies of another?)");
+    return false;
+}
 
 GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const std::string& path) {
     if (!node.contains("prefab")) {
         std::string name =
             node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+        if (!WithinObjectBound(1, path)) return nullptr;
         return scene_.CreateGameObject(name, parent);
     }
     const json& p = node["prefab"];
@@ -98,6 +117,7 @@ GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const st
         Error(Join(path, "prefab"), "cannot use prefab \"" + p.get<std::string>() + "\"");
         return nullptr;
     }
+    if (!WithinObjectBound(db_.prefabObjects_[tpl], Join(path, "prefab"))) return nullptr;
     return scene_.Instantiate(*tpl, parent);
 }
 
@@ -324,9 +344,10 @@ std::shared_ptr<json> ContentDatabase::ReadJson(const std::string& relativePath)
         errors_.push_back({relativePath, "", "path leaves the content folder"});
         return nullptr;
     }
-    auto text = ReadTextFile(dir_ + "/" + relativePath);
+    std::string problem;
+    auto text = ReadTextFile(dir_ + "/" + relativePath, &problem);
     if (!text) {
-        errors_.push_back({relativePath, "", "file not found"});
+        errors_.push_back({relativePath, "", problem});
         return nullptr;
     }
     auto data = std::make_shared<json>();
@@ -347,6 +368,11 @@ GameObject* ContentDatabase::Prefab(const std::string& name) {
         errors_.push_back({file, "", "prefab \"" + name + "\" contains itself"});
         return nullptr;
     }
+    if (prefabsLoading_.size() >= kMaxPrefabDepth) {
+        errors_.push_back({file, "", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
+                                         " levels here (a prefab in a prefab in a prefab ...)"});
+        return nullptr;
+    }
     auto data = ReadJson(file);
     if (!data) {
         prefabs_[name] = nullptr;
@@ -359,6 +385,7 @@ GameObject* ContentDatabase::Prefab(const std::string& name) {
     prefabsLoading_.erase(name);
     GameObject* result = loader.errorCount() == 0 ? root : nullptr;
     prefabs_[name] = result;
+    if (result) prefabObjects_[result] = loader.objectCount();
     return result;
 }
 
@@ -415,6 +442,10 @@ void SceneBuilder::InlineParts() {
             continue;
         }
         const std::string file = entry["part"].get<std::string>();
+        if (PartListedBefore(file, where)) {
+            entry = json::object();
+            continue;
+        }
         std::shared_ptr<json> part = s_->db.ReadJson(file);
         if (part && !part->is_object()) s_->db.errors_.push_back({file, "", "a part file holds one object"});
         if (!part || !part->is_object()) {
@@ -425,6 +456,17 @@ void SceneBuilder::InlineParts() {
         s_->partFiles[i] = file;
     }
     s_->fieldErrors += s_->db.errors_.size() - before;
+}
+
+// One object is written in one place: a part listed twice would build its objects twice.
+bool SceneBuilder::PartListedBefore(const std::string& file, const std::string& where) {
+    for (const auto& [index, listed] : s_->partFiles)
+        if (listed == file) {
+            s_->db.errors_.push_back(
+                {s_->file, where, "\"" + file + "\" is already the part at objects[" + std::to_string(index) + "]"});
+            return true;
+        }
+    return false;
 }
 
 void SceneBuilder::ExpandSections() {

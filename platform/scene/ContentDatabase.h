@@ -15,6 +15,12 @@ class Scene;
 class GameObject;
 class SceneBuilder;
 
+// Objects one scene or prefab may hold once the prefabs in it are expanded: five times the game
+// scene's (10,000), and a bound on the memory a file of a few kilobytes can make the loader take.
+constexpr size_t kMaxObjectsPerFile = 50000;
+// How deeply prefabs may hold instances of other prefabs.
+constexpr size_t kMaxPrefabDepth = 16;
+
 // The game's content folder: project settings, scenes, prefab templates and assets.
 // Loading stops at bad content: every error names the file and the JSON path.
 class ContentDatabase {
@@ -60,6 +66,7 @@ private:
     AssetLibrary assets_;
     std::unique_ptr<Scene> templates_;
     std::map<std::string, GameObject*> prefabs_;
+    std::map<const GameObject*, size_t> prefabObjects_;  // each template's objects, itself included
     std::set<std::string> prefabsLoading_;
     ContentErrors errors_;
 };
@@ -79,6 +86,7 @@ public:
 private:
     struct State;
     void InlineParts();
+    bool PartListedBefore(const std::string& file, const std::string& where);
     void ExpandSections();
     std::unique_ptr<State> s_;
 };

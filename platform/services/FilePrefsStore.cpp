@@ -41,20 +41,36 @@ private:
     int fd_;
 };
 
+std::string TooLarge() {
+    return "larger than " + std::to_string(FilePrefsStore::kMaxFileBytes >> 10) + " KiB, far more than any progress";
+}
+
+// Why the open file is not one to read whole, empty if it is.
+std::string NotReadable(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return ErrnoText();
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (static_cast<unsigned long long>(st.st_size) > FilePrefsStore::kMaxFileBytes) return TooLarge();
+    return {};
+}
+
 // Reads the whole file; returns the error text, empty on success. `missing` tells a fresh start.
 std::string ReadAll(const std::string& path, std::string& text, bool& missing) {
     missing = false;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking: a named pipe in the file's place must not hold the start up.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         missing = errno == ENOENT || errno == ENOTDIR;
         return ErrnoText();
     }
+    if (std::string problem = NotReadable(fd.get()); !problem.empty()) return problem;
     char buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n == 0) return {};
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return ErrnoText();
+        if (text.size() + static_cast<size_t>(n) > FilePrefsStore::kMaxFileBytes) return TooLarge();
         text.append(buffer, static_cast<size_t>(n));
     }
 }
@@ -101,8 +117,8 @@ std::string UtcStamp() {
 }
 
 // A name beside `path` that is not taken yet, so an earlier broken file is never replaced.
-std::string AsideName(const std::string& path) {
-    std::string base = path + ".broken-" + UtcStamp();
+std::string AsideName(const std::string& path, const char* tag = ".broken-") {
+    std::string base = path + tag + UtcStamp();
     std::string name = base;
     struct stat st;
     for (int i = 2; ::lstat(name.c_str(), &st) == 0; ++i) name = base + "-" + std::to_string(i);
@@ -143,7 +159,8 @@ std::string ToText(const PrefsValues& values, std::string& text) {
 
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(std::string folder) : folder_(std::move(folder)), path_(folder_ + "/" + kFileName) {}
+FilePrefsStore::FilePrefsStore(std::string folder, KeyFilter gameKey)
+    : folder_(std::move(folder)), path_(folder_ + "/" + kFileName), gameKey_(std::move(gameKey)) {}
 
 FilePrefsStore::~FilePrefsStore() {
     if (lockFd_ >= 0) ::close(lockFd_);
@@ -198,7 +215,10 @@ PrefsLoad FilePrefsStore::Load() {
     if (missing) return {};
     PrefsLoad result;
     if (problem.empty()) problem = Parse(text, result.values);
-    if (problem.empty()) return result;
+    if (problem.empty()) {
+        result.problem = SetAsideOtherKeys(result.values);
+        return result;
+    }
 
     result.values.clear();
     std::string aside = AsideName(path_);
@@ -214,6 +234,31 @@ PrefsLoad FilePrefsStore::Load() {
     result.problem = "saved progress " + path_ + " is unreadable (" + problem + "); kept it as " + aside +
                      " and started with fresh progress";
     return result;
+}
+
+// Keeps the game's keys and the first kMaxOtherKeys others; with more, the whole file is kept
+// under another name first and the trimmed values replace it at once, so a kill right after
+// still finds the progress. Returns the message, empty when nothing was set aside.
+std::string FilePrefsStore::SetAsideOtherKeys(PrefsValues& values) {
+    if (!gameKey_) return {};
+    size_t others = 0;
+    for (const auto& entry : values)
+        if (!gameKey_(entry.first)) ++others;
+    if (others <= kMaxOtherKeys) return {};
+    PrefsValues kept;
+    size_t keptOthers = 0;
+    for (const auto& [key, value] : values)
+        if (gameKey_(key) || keptOthers++ < kMaxOtherKeys) kept.emplace(key, value);
+    std::string aside = AsideName(path_, ".keys-");
+    if (::link(path_.c_str(), aside.c_str()) != 0)
+        return "saved progress " + path_ + " holds " + std::to_string(others) +
+               " keys the game does not use and could not be copied to " + aside + " (" + ErrnoText() +
+               "); all are kept";
+    values = std::move(kept);
+    std::string problem = Save(values);
+    if (!problem.empty()) return problem;
+    return "saved progress " + path_ + " holds " + std::to_string(others) + " keys the game does not use; kept the file as " +
+           aside + " and went on with the game's keys and " + std::to_string(kMaxOtherKeys) + " others";
 }
 
 std::string FilePrefsStore::Save(const PrefsValues& values) {

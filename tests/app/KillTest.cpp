@@ -30,18 +30,23 @@ std::string SavingScript(int frames) {
     return s + "]}";
 }
 
-pid_t StartGame(const std::string& dataDir, const std::string& script, const std::string& errors) {
+pid_t StartWith(const std::vector<std::string>& args, const std::string& errors) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     int out = ::open("/dev/null", O_WRONLY);
     int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    std::string content = ROADHOLD_CONTENT_DIR;
-    const char* argv[] = {ROADHOLD_BINARY, "--headless", "--content",    content.c_str(), "--data-dir",
-                          dataDir.c_str(), "--script",   script.c_str(), nullptr};
-    ::execv(ROADHOLD_BINARY, const_cast<char* const*>(argv));
+    std::vector<const char*> argv{ROADHOLD_BINARY};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    ::execv(ROADHOLD_BINARY, const_cast<char* const*>(argv.data()));
     ::_exit(127);
+}
+
+pid_t StartGame(const std::string& dataDir, const std::string& script, const std::string& errors) {
+    return StartWith({"--headless", "--content", ROADHOLD_CONTENT_DIR, "--data-dir", dataDir, "--script", script},
+                     errors);
 }
 
 // The money now on the disk; fails the test if the store does not load cleanly.
@@ -113,6 +118,46 @@ TEST(KillTest, KilledWhileSavingTheGameAlwaysLeavesTheLastProgressOrNewer) {
     }
     EXPECT_GT(money, 100) << "the games saved before they were killed";
     EXPECT_GT(refused, 0) << "no second copy was ever refused";
+    for (const auto& e : std::filesystem::directory_iterator(data)) {
+        std::string name = e.path().filename();
+        EXPECT_EQ(name.find("broken"), std::string::npos) << name;
+    }
+}
+
+// Autoplay on a data folder saves as a player's game does (the first run, every purchase, every
+// win), and a kill at any moment leaves progress that loads cleanly with the game's values.
+TEST(KillTest, AutoplayKilledOnADataFolderLeavesProgressThatLoads) {
+    TempFolder folder;
+    const std::string data = folder / "data";
+    std::filesystem::create_directories(data);
+    unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 3;
+#else
+    constexpr int kRounds = 6;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string before = SaveStamp(data);
+        pid_t game = StartWith({"--headless", "--autoplay", "--content", ROADHOLD_CONTENT_DIR, "--data-dir", data,
+                                "--levels", "1-30"},
+                               folder / "errors");
+        WaitForASave(data, before);
+        EXPECT_NE(SaveStamp(data), before) << "autoplay saved nothing to " << data;
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 300));
+        ::kill(game, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFSIGNALED(status)) << platform::testing::ReadFile(folder / "errors");
+        platform::FilePrefsStore store(data);
+        platform::PrefsLoad load = store.Load();
+        EXPECT_EQ(load.problem, "") << "round " << round;
+        for (const char* key : {"currentLevel", "moneyCount"})
+            EXPECT_TRUE(load.values.count(key)) << key << " missing after round " << round;
+        EXPECT_GE(load.values["currentLevel"], 1);
+        EXPECT_GE(load.values["moneyCount"], 0);
+    }
     for (const auto& e : std::filesystem::directory_iterator(data)) {
         std::string name = e.path().filename();
         EXPECT_EQ(name.find("broken"), std::string::npos) << name;

@@ -95,7 +95,9 @@ TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
           "--screenshot a.png --record x.json", "--frames 1e30", "--seed 1e20", "--seed -1", "--data-dir ''",
           "--frame-time 1e-300", "--frame-time 1e9", "--seconds 1e300", "--after nan", "--sizes 1280x720",
           "--screenshot a.png --sizes 1280x", "--screenshot a.png --sizes 1280x720,", "--screenshot a.png --sizes 10x10",
-          "--screenshot a.png --sizes 1280x720x3"}) {
+          "--screenshot a.png --sizes 1280x720x3", "--frames 0x10",
+          "--seconds ' 3'", "--seconds 1e1", "--seconds -", "--max-seconds 5", "--headless --max-seconds 0",
+          "--headless --autoplay --frames 3", "--headless --autoplay --memory-store --data-dir d"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -106,7 +108,8 @@ TEST(Runner, HelpListsEveryFlag) {
     GameRun r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--content", "--data-dir", "--script", "--seconds", "--frames", "--seed",
-                             "--frame-time", "--check-content", "--screenshot", "--sizes", "--capture", "--after", "--record"})
+                             "--frame-time", "--check-content", "--screenshot", "--sizes", "--capture", "--after", "--record",
+                             "--max-seconds"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

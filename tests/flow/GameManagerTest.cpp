@@ -286,12 +286,13 @@ TEST_F(GameManagerTest, StoredValuesAtTheIntegerLimitsStopThereInsteadOfWrapping
     gm->ChangeMoney(INT_MIN);
     EXPECT_EQ(gm->moneyCount, INT_MIN);
 
-    // A level no chooser could pick still opens the menu without arithmetic going astray.
-    InstallStore({{"currentLevel", INT_MIN}, {"cycleCount", 0}, {"moneyCount", 0}});
+    // A level no game can be played from is mended to the first, so Play opens a battle.
+    InstallStore({{"currentLevel", INT_MIN}, {"cycleCount", 0}, {"moneyCount", INT_MIN}});
     MakeManager();
     Tick();
+    EXPECT_EQ(gm->moneyCount, 0);
     gm->PlayBtn();
-    EXPECT_TRUE(gm->CurrentPath(0).empty());
+    EXPECT_FALSE(gm->CurrentPath(0).empty());
 }
 
 TEST_F(GameManagerTest, PlayingAgainReplacesTheRoadsInsteadOfAddingToThem) {

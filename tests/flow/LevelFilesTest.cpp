@@ -283,6 +283,34 @@ INSTANTIATE_TEST_SUITE_P(
                "levels/8.json", "emplacements[0].prefab", "through the waves only"},
         Broken{"missing_emplacement_prefab", Level(13, [](json& j) { j["emplacements"][0]["prefab"] = "army/cannon"; }),
                "levels/13.json", "emplacements[0].prefab", "cannot use prefab"},
+        // Levels that could never finish, or whose numbers no float holds, are refused at their key.
+        Broken{"wave_of_a_billion", Level(3, [](json& j) { j["waves"][0]["count"] = 1000000000; }), "levels/3.json",
+               "waves[0].count", "is 1000000000, at most 500"},
+        Broken{"hundred_thousand_waves",
+               Level(3, [](json& j) { j["waves"] = json(std::vector<json>(100000, j["waves"][0])); }), "levels/3.json",
+               "waves", "holds 100000 entries, at most 50"},
+        Broken{"ten_thousand_mine_places",
+               Level(4, [](json& j) { j["minePlaces"] = json(std::vector<json>(10000, j["minePlaces"][0])); }),
+               "levels/4.json", "minePlaces", "at most 6"},
+        Broken{"a_billion_unlocked_cards", Level(4, [](json& j) { j["unlockedCards"] = 1000000000; }),
+               "levels/4.json", "unlockedCards", "at most 100"},
+        Broken{"wave_scaled_by_1e30", Level(5, [](json& j) { j["waves"][1]["scale"] = 1e30; }), "levels/5.json",
+               "waves[1].scale", "at most 10"},
+        Broken{"enemy_health_by_1e30", Level(5, [](json& j) { j["enemyHealth"] = 1e30; }), "levels/5.json",
+               "enemyHealth", "at most 1000"},
+        Broken{"camera_at_1e300", Level(7, [](json& j) { j["camera"]["position"][1] = 1e300; }), "levels/7.json",
+               "camera.position", "each from -10000 to 10000"},
+        Broken{"road_of_a_thousand_points",
+               Level(17, [](json& j) { j["roads"][0]["points"] = json(std::vector<json>(1000, j["roads"][0]["points"][0])); }),
+               "levels/17.json", "roads[0].points", "at most 100"},
+        Broken{"part_listed_twice",
+               [](const fs::path& levels) {
+                   fs::path scene = levels.parent_path() / "scenes" / "game.json";
+                   json j = Read(scene);
+                   j["objects"][2] = j["objects"][1];
+                   Write(scene, j);
+               },
+               "scenes/game.json", "objects[2].part", "already the part at objects[1]"},
         Broken{"twenty_nine_files", [](const fs::path& levels) { fs::remove(levels / "30.json"); }, "levels", "",
                "holds 29 level files"},
         Broken{"thirty_one_files",

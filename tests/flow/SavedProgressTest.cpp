@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FlowFixture.h"
 #include "game/flow/SavedProgress.h"
 #include "platform/runtime/Debug.h"
@@ -43,10 +45,57 @@ TEST_F(SavedProgressTest, LevelAfterTheLastStartsTheNextCycleAtElevenWithoutASav
     EXPECT_EQ(store_->saved().at("currentLevel"), 31);
 }
 
-TEST_F(SavedProgressTest, StoredLevelBelowOneIsKeptButReported) {
-    InstallStore({{"currentLevel", 0}, {"cycleCount", 0}, {"moneyCount", 7}});
-    EXPECT_EQ(LoadProgress().currentLevel, 0);
-    EXPECT_TRUE(platform::Debug::Contains("saved progress: \"currentLevel\" is 0, not a level from 1 to 30"));
+struct RepairCase {
+    const char* key;
+    int stored;
+    int expected;  // as stored when the game can play from it
+};
+
+class RepairTest : public SavedProgressTest, public ::testing::WithParamInterface<RepairCase> {
+protected:
+    // Loads a complete store with `key` at `value` as the game scene's creation steps read it.
+    void LoadWith(const char* key, int value) {
+        PrefsValues v{{"currentLevel", 5},  {"cycleCount", 0},        {"moneyCount", 50}, {"slots0", 1},
+                      {"slots1", 2},        {"slots2", 0},            {"slots3", -1},     {"cardLevels0", 2},
+                      {"cardLevels1", 1},   {"powerupCardLevels0", 1}};
+        v[key] = value;
+        InstallStore(v);
+        LoadProgress();
+        PrepareCardKeys(2, 1, 5);
+    }
+};
+
+TEST_P(RepairTest, UnplayableValuesAreRaisedToTheNearestPlayableOneSaidAndSavedOthersStay) {
+    const RepairCase& c = GetParam();
+    LoadWith(c.key, c.stored);
+    EXPECT_EQ(Prefs::GetInt(c.key), c.expected);
+    const bool repaired = c.expected != c.stored;
+    EXPECT_EQ(store_->saveCount(), repaired ? 1 : 0);
+    if (repaired) {
+        EXPECT_EQ(store_->saved().at(c.key), c.expected);
+        EXPECT_TRUE(platform::Debug::Contains("saved progress: \"" + std::string(c.key) + "\" was " +
+                                              std::to_string(c.stored)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedKeys, RepairTest,
+    ::testing::Values(RepairCase{"currentLevel", 0, 1}, RepairCase{"currentLevel", -5, 1},
+                      RepairCase{"currentLevel", INT_MIN, 1}, RepairCase{"currentLevel", 1, 1},
+                      RepairCase{"moneyCount", -1, 0}, RepairCase{"moneyCount", INT_MIN, 0},
+                      RepairCase{"moneyCount", 0, 0}, RepairCase{"cardLevels0", 0, 1},
+                      RepairCase{"cardLevels1", INT_MIN, 1}, RepairCase{"powerupCardLevels0", -3, 1},
+                      RepairCase{"cardLevels0", INT_MAX, INT_MAX},
+                      // The chooser may store any slot or cycle; those are never the game's to mend.
+                      RepairCase{"cycleCount", -7, -7}, RepairCase{"slots3", 0, 0}, RepairCase{"slots2", -9, -9}));
+
+TEST(ProgressKeyTest, OnlyTheGamesKeysAndFamilyMembersWithPlainIndexes) {
+    for (const char* key : {"currentLevel", "MusicState", "SFXState", "equipCardTut", "slots0", "slots3",
+                            "powerupSlots12", "cardLevels7", "powerupCardLevels0"})
+        EXPECT_TRUE(IsProgressKey(key)) << key;
+    for (const char* key : {"", "slots", "slots01", "slots-1", "slotsX", "cardLevels 1", "currentlevel",
+                            "cardLevels99999999999", "extra"})
+        EXPECT_FALSE(IsProgressKey(key)) << key;
 }
 
 TEST_F(SavedProgressTest, FirstRunCardKeysEquipTwoCardsLockTheFourthSlotAndLeavePowerupSlotsAbsent) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -187,8 +188,52 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFile{"Fraction", "{\"moneyCount\": 1.5}", "\"moneyCount\" holds 1.5, not a whole number"},
                       BrokenFile{"Text", "{\"moneyCount\": \"lots\"}", "not a whole number"},
                       BrokenFile{"TooLarge", "{\"moneyCount\": 2147483648}", "outside the 32-bit range"},
-                      BrokenFile{"TooSmall", "{\"moneyCount\": -2147483649}", "outside the 32-bit range"}),
+                      BrokenFile{"TooSmall", "{\"moneyCount\": -2147483649}", "outside the 32-bit range"},
+                      BrokenFile{"OverOneMiB", "{\"moneyCount\": 5" + std::string(1u << 20, ' ') + "}",
+                                 "larger than 1024 KiB"}),
     [](const auto& info) { return info.param.name; });
+
+// A link to a device or a named pipe in the file's place would be read without end or block the
+// start; either is moved aside unread, as it is, and the game starts fresh.
+TEST_F(PrefsTest, SpecialFileInPlaceOfTheProgressIsMovedAsideUnread) {
+    const std::string path = folder / "prefs.json";
+    for (const std::string kind : {"device link", "named pipe"}) {
+        if (kind == "device link")
+            ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        else
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        InstallFile();
+        EXPECT_TRUE(Prefs::values().empty()) << kind;
+        EXPECT_THAT(Prefs::loadProblem(), HasSubstr("not a regular file")) << kind;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << kind;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove(e.path());
+    }
+}
+
+TEST_F(PrefsTest, KeysBeyondTheBoundOfOthersAreKeptAsideOnceAndTheGamesKeysAlwaysStay) {
+    const std::string path = folder / "prefs.json";
+    nlohmann::json doc{{"currentLevel", 7}, {"zzGame", 3}};
+    for (size_t i = 0; i < FilePrefsStore::kMaxOtherKeys + 40; ++i) doc["other" + std::to_string(1000 + i)] = 1;
+    const std::string written = doc.dump();
+    WriteFile(path, written);
+    auto gameKey = [](std::string_view k) { return k == "currentLevel" || k == "zzGame"; };
+    Prefs::Install(std::make_unique<FilePrefsStore>(folder.path(), gameKey));
+
+    EXPECT_THAT(Prefs::loadProblem(), HasSubstr(std::to_string(FilePrefsStore::kMaxOtherKeys + 40) + " keys"));
+    EXPECT_EQ(Prefs::values().size(), FilePrefsStore::kMaxOtherKeys + 2);
+    EXPECT_EQ(Prefs::GetInt("currentLevel"), 7);
+    EXPECT_EQ(Prefs::GetInt("zzGame"), 3);
+    std::vector<std::string> entries = FolderEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_THAT(entries[1], ::testing::StartsWith("prefs.json.keys-"));
+    EXPECT_EQ(ReadFile(folder / entries[1]), written);
+    // The trimmed progress is on the disk already: a copy killed now loses nothing the game uses.
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(path)).size(), FilePrefsStore::kMaxOtherKeys + 2);
+
+    Prefs::Install(std::make_unique<FilePrefsStore>(folder.path(), gameKey));
+    EXPECT_EQ(Prefs::loadProblem(), "");
+    EXPECT_EQ(FolderEntries().size(), 2u);
+}
 
 TEST_F(PrefsTest, ASecondBrokenFileDoesNotReplaceTheFirstKeptOne) {
     WriteFile(folder / "prefs.json", "first");
