@@ -46,6 +46,10 @@ def bevel_width(verts):
     return min(0.12 * size, 0.06)
 
 
+def unique(items):
+    return list(dict.fromkeys(items))
+
+
 def add_shape(bm, shape, frame, col_layer, shape_index, index_layer):
     verts = [bm.verts.new(to_blender(frame.to_local(v))) for v in shape.verts]
     faces = []
@@ -61,12 +65,13 @@ def add_shape(bm, shape, frame, col_layer, shape_index, index_layer):
     faces = [f for f in faces if f.is_valid]
     bmesh.ops.recalc_face_normals(bm, faces=faces)
     # Triangles of one flat side become one face, so the chamfer runs round the side only.
+    # Ordered, not sets: the same input must give the same file.
     bmesh.ops.dissolve_limit(bm, angle_limit=math.radians(1), verts=verts,
-                             edges=list({e for f in faces for e in f.edges}))
-    faces = list({f for v in verts if v.is_valid for f in v.link_faces})
+                             edges=unique(e for f in faces for e in f.edges))
+    faces = unique(f for v in verts if v.is_valid for f in v.link_faces)
     for f in faces:
         f[index_layer] = shape_index
-    hard = [e for e in {e for f in faces for e in f.edges}
+    hard = [e for e in unique(e for f in faces for e in f.edges)
             if e.is_manifold and e.calc_face_angle(0) > BEVEL_ANGLE]
     if hard:
         world = [frame.to_local(v) for v in shape.verts]
