@@ -5,7 +5,8 @@ Run by scripts/make-models:  blender -b --factory-startup --python scripts/model
 The parts and their colours come from parts.py. Here every shape becomes a mesh in one low-poly
 style: coplanar triangles merged into faces, hard edges chamfered, round shapes shaded smooth,
 and ambient occlusion (the model standing on a ground plane) baked into the vertex colours,
-since the game's loader reads colours but no textures.
+since the game's loader reads colours but no textures. The foot soldiers' clips (clips.py) are
+written into their animators' states in content/animations by the same run.
 """
 import math
 import os
@@ -17,6 +18,7 @@ from mathutils import Matrix, Quaternion, Vector
 from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clips  # noqa: E402
 import parts  # noqa: E402
 
 # The engine's space (x right, y up, z forward, left-handed) into Blender's (z up, right-handed):
@@ -237,6 +239,7 @@ def main():
             total += size
             print(f"{os.path.relpath(out, parts.ROOT)}: {size} bytes")
     print(f"{total} bytes")
+    clips.write_all(words)
 
 
 main()
