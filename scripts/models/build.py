@@ -19,6 +19,7 @@ from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clips  # noqa: E402
+import field  # noqa: E402
 import parts  # noqa: E402
 
 # The engine's space (x right, y up, z forward, left-handed) into Blender's (z up, right-handed):
@@ -240,6 +241,8 @@ def main():
             print(f"{os.path.relpath(out, parts.ROOT)}: {size} bytes")
     print(f"{total} bytes")
     clips.write_all(words)
+    if not words:
+        field.write()
 
 
 main()

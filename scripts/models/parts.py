@@ -33,7 +33,9 @@ FRIEND_HELMET = hexc("#27407a")
 ENEMY = hexc("#c23a2b")
 ENEMY_DARK = hexc("#7a2219")
 ENEMY_IRON = hexc("#5a4a48")
-ENEMY_HELMET = hexc("#9c2b1e")
+ENEMY_HELMET = hexc("#7a5230")
+ENEMY_LEATHER = hexc("#8a5a32")
+ENEMY_CREAM = hexc("#eadcb4")
 SKIN = hexc("#e0b48a")
 BOOTS = hexc("#2b2320")
 GUN = hexc("#2e3136")
@@ -271,19 +273,28 @@ class Model:
 
 PAINTED = "models/painted"  # white, tinted by the vertex colours
 
-def soldier(m, prefix, cloth, dark, helmet, band, crest=None):
-    """The ragdoll's seven parts, each shape on the bone that carries it when he falls."""
+def soldier(m, prefix, cloth, dark, helmet, band, crest=None, kit=False):
+    """The ragdoll's seven parts, each shape on the bone that carries it when he falls.
+    `kit`: the enemy's own outline from above and behind: a leather pack with a rolled blanket,
+    a cream strap across the chest and a crested helmet."""
     p = prefix
     m.part(p + "Hips", box((0, 1.0, 0), (0.42, 0.26, 0.28), dark), box((0, 1.09, 0), (0.44, 0.06, 0.3), BOOTS))
-    m.part(p + "Chest",
-           box((0, 1.36, 0), (0.5, 0.46, 0.3), cloth, taper=0.92),
-           box((0, 1.38, -0.21), (0.36, 0.38, 0.14), dark),
-           box((0, 1.45, 0.155), (0.3, 0.1, 0.02), band))
+    if kit:
+        m.part(p + "Chest",
+               box((0, 1.36, 0), (0.5, 0.46, 0.3), cloth, taper=0.92),
+               box((0, 1.36, -0.24), (0.42, 0.42, 0.2), ENEMY_LEATHER, taper=0.9),
+               cylinder((0, 1.62, -0.24), 0.09, 0.5, ENEMY_CREAM, axis="x"),
+               box((0, 1.36, 0.155), (0.64, 0.08, 0.03), ENEMY_CREAM, rot=(0, 0, 38)))
+    else:
+        m.part(p + "Chest",
+               box((0, 1.36, 0), (0.5, 0.46, 0.3), cloth, taper=0.92),
+               box((0, 1.38, -0.21), (0.36, 0.38, 0.14), dark),
+               box((0, 1.45, 0.155), (0.3, 0.1, 0.02), band))
     m.part(p + "Head",
            sphere((0, 1.72, 0.01), 0.14, SKIN),
            dome((0, 1.75, 0), 0.2, 0.17, helmet),
            box((0, 1.76, 0.0), (0.42, 0.03, 0.42), helmet),
-           *([box((0, 1.9, 0), (0.06, 0.08, 0.34), crest)] if crest else []))
+           *([box((0, 1.92, 0), (0.07, 0.1, 0.36), crest)] if crest else []))
     for side, x in (("Left", -0.32), ("Right", 0.32)):
         m.part(p + side + "Arm", box((x, 1.33, 0), (0.14, 0.44, 0.15), cloth), sphere((x, 1.07, 0.02), 0.075, SKIN))
         lx = x * 0.375
@@ -302,7 +313,7 @@ def infantry_models():
     friend = Model("army/infantry", "combat/ragdoll/infantry")
     soldier(friend, "", FRIEND, FRIEND_DARK, FRIEND_HELMET, YELLOW)
     enemy = Model("enemies/infantry", "combat/ragdoll/enemy_infantry")
-    soldier(enemy, "", ENEMY, ENEMY_DARK, ENEMY_HELMET, BOOTS, crest=BOOTS)
+    soldier(enemy, "", ENEMY, ENEMY_DARK, ENEMY_HELMET, BOOTS, crest=ENEMY, kit=True)
     return [friend, enemy]
 
 def unit_weapons():
