@@ -44,9 +44,17 @@ def node_matrix(pos, rot, scale):
     return Matrix.Translation(to_blender(pos)) @ r.to_4x4() @ s
 
 
+# Shapes thinner than this stay unbevelled: on a soldier a chamfer is under a pixel from the battle
+# camera, yet it would triple the vertices the phone draws for every man on the field.
+BEVEL_MIN_SIZE = 0.3
+
+
+def smallest_side(verts):
+    return min(max(v[i] for v in verts) - min(v[i] for v in verts) for i in range(3))
+
+
 def bevel_width(verts):
-    size = min(max(v[i] for v in verts) - min(v[i] for v in verts) for i in range(3))
-    return min(0.12 * size, 0.06)
+    return min(0.12 * smallest_side(verts), 0.06)
 
 
 def unique(items):
@@ -76,7 +84,7 @@ def add_shape(bm, shape, frame, col_layer, shape_index, index_layer):
         f[index_layer] = shape_index
     hard = [e for e in unique(e for f in faces for e in f.edges)
             if e.is_manifold and e.calc_face_angle(0) > BEVEL_ANGLE]
-    if hard:
+    if hard and smallest_side(shape.verts) >= BEVEL_MIN_SIZE:
         world = [frame.to_local(v) for v in shape.verts]
         bmesh.ops.bevel(bm, geom=hard, offset=bevel_width(world), offset_type='OFFSET', segments=1,
                         profile=0.5, affect='EDGES', clamp_overlap=True)

@@ -157,7 +157,7 @@ def cylinder(center, radius, length, color, axis="y", segments=8, radius2=None):
     tris += [(segments, segments + i + 1, segments + i) for i in range(1, segments - 1)]
     return _shape(_place(v, center, None), quads, color, tris, smooth=True)
 
-def sphere(center, radius, color, rings=6, segments=10, squash=1.0):
+def sphere(center, radius, color, rings=4, segments=8, squash=1.0):
     v = [(0, -radius * squash, 0)]
     for r in range(1, rings):
         phi = math.pi * r / rings - math.pi / 2
