@@ -1,6 +1,7 @@
 #include "platform/render/Model.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/AssetRequestContext.h"
@@ -88,6 +89,30 @@ void ApplyNode(const Model& model, int index, Transform* parent, const std::stri
     for (int c : node.children) ApplyNode(model, c, go->transform(), modelRef, context, jsonPath);
 }
 
+// A part painted with one of the model's materials is there to wear one of its meshes: were the
+// model to lose that node, the part would silently show the placeholder it was built with.
+void CheckPaintedPart(const std::set<std::string>& slots, Transform* t, const std::string& path,
+                      const std::string& modelRef, LoadContext& context, const std::string& jsonPath) {
+    GameObject* go = t->gameObject();
+    auto* renderer = go->GetComponent<MeshRenderer>();
+    if (renderer && renderer->sharedMaterial() && slots.count(renderer->sharedMaterial()->name)) {
+        auto* filter = go->GetComponent<MeshFilter>();
+        bool dressed = filter && filter->sharedMesh && filter->sharedMesh->name.find('#') != std::string::npos;
+        if (!dressed)
+            context.Error(jsonPath, modelRef + " has no node \"" + path + "\" with a mesh for the part painted with material:" +
+                                        renderer->sharedMaterial()->name);
+    }
+}
+
+// `path` is the part's path in the model: a child's name first (the object itself is a top node
+// of its own name).
+void CheckPaintedParts(const std::set<std::string>& slots, Transform* t, const std::string& path,
+                       const std::string& modelRef, LoadContext& context, const std::string& jsonPath) {
+    CheckPaintedPart(slots, t, path, modelRef, context, jsonPath);
+    for (Transform* c : t->children())
+        CheckPaintedParts(slots, c, path + "/" + c->gameObject()->name(), modelRef, context, jsonPath);
+}
+
 }  // namespace
 
 void Model::ApplyField(GameObject& go, const nlohmann::json& value, LoadContext& context, const std::string& jsonPath) {
@@ -101,6 +126,12 @@ void Model::ApplyField(GameObject& go, const nlohmann::json& value, LoadContext&
         ApplyNode(*model, r, go.transform(), value.get<std::string>(), context, jsonPath,
                   self ? go.transform() : nullptr);
     }
+    std::set<std::string> slots;
+    for (const ModelNode& n : model->nodes)
+        if (n.mesh) slots.insert(n.material);
+    CheckPaintedPart(slots, go.transform(), go.name(), value.get<std::string>(), context, jsonPath);
+    for (Transform* c : go.transform()->children())
+        CheckPaintedParts(slots, c, c->gameObject()->name(), value.get<std::string>(), context, jsonPath);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "game/combat/MineController.h"
 #include "game/combat/PropController.h"
 #include "game/combat/RagdollManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentDatabase.h"
 
@@ -90,6 +91,42 @@ TEST_F(CombatPrefabTest, CrateBreaksIntoFragments) {
     RunFor(5.1f);
     for (const auto& part : prop->rayfireParts) EXPECT_TRUE(part->isKinematic);
 }
+
+// The soldiers' clips move their ragdoll's bones while they live; at death the ragdoll must take
+// the body from the clip (switch his animator off), or the clip holds the dead man in its pose.
+class SoldierClipTest : public CombatPrefabTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SoldierClipTest, TheClipMovesTheLivingAndHandsTheDeadToTheRagdoll) {
+    GameObject* soldier = Place(GetParam(), {0, 0, 0});
+    ASSERT_NE(soldier, nullptr);
+    Tick();
+    Transform* leg = soldier->transform()->Find("Model/LeftLeg");
+    Transform* arm = soldier->transform()->Find("Model/RightArm");
+    ASSERT_NE(leg, nullptr);
+    ASSERT_NE(arm, nullptr);
+    Quaternion legAt = leg->localRotation(), armAt = arm->localRotation();
+    RunFor(0.3f);
+    EXPECT_TRUE(Quaternion::Angle(legAt, leg->localRotation()) > 0.5f ||
+                Quaternion::Angle(armAt, arm->localRotation()) > 0.5f)
+        << "no part moved in the clip";
+
+    auto* ragdoll = soldier->transform()->Find("Model")->GetComponent<RagdollManager>();
+    ASSERT_NE(ragdoll, nullptr);
+    GameObject* bullet = Make("Bullet", {0, 1, -1});
+    ragdoll->ToggleRagdoll(true, bullet->transform(), false);
+    EXPECT_FALSE(soldier->GetComponent<Animator>()->enabled()) << "the clip still drives the dead body";
+    Quaternion legDead = leg->localRotation();
+    RunFor(0.3f);
+    Vector3 legNow = leg->localPosition();
+    RunFor(0.1f);
+    EXPECT_TRUE(leg->localPosition() != legNow || Quaternion::Angle(legDead, leg->localRotation()) > 0.5f ||
+                ragdoll->pelvisRb->transform()->position().y < 0.9f)
+        << "the body does not move under the killing blow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SoldierClipTest,
+                         ::testing::Values("army/rifleman", "army/rocketman", "army/flameguy", "enemies/rifleman",
+                                           "enemies/rocketman"));
 
 }  // namespace
 }  // namespace combat_test

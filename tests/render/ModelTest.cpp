@@ -203,5 +203,40 @@ TEST_F(ModelTest, ABrokenModelIsAContentErrorNamingItsFile) {
         << Errors(db.errors()).back();
 }
 
+// A part painted with the model's material has to be dressed by a node of the model, or it
+// shows its placeholder; parts in the content's own materials are none of the model's business.
+TEST_F(ModelTest, APaintedPartTheModelLacksIsAContentErrorNamingFileAndNode) {
+    struct Case {
+        const char* part;
+        const char* material;
+        const char* says;      // "" when the model dresses it
+    };
+    const Case cases[] = {
+        {"Body", "painted", ""},
+        {"Visor", "painted", "model:tiny has no node \"Visor\" with a mesh for the part painted with material:painted"},
+        {"Hat", "painted", "model:tiny has no node \"Hat\" with a mesh"},
+        {"Visor", "team", ""},
+    };
+    for (const Case& c : cases) {
+        content.Write("prefabs/soldier.json", std::string(R"({
+          "name": "Soldier", "model": "model:tiny",
+          "children": [{"name": ")") + c.part + R"(",
+            "components": [{"type": "MeshFilter", "sharedMesh": "mesh:cube"},
+                           {"type": "MeshRenderer", "sharedMaterials": ["material:)" + c.material + R"("]}]}]
+        })");
+        ContentDatabase db(content.dir());
+        db.Prefab("soldier");
+        std::vector<std::string> errors = Errors(db.errors());
+        std::string what = std::string(c.part) + " in " + c.material;
+        if (*c.says == 0) {
+            EXPECT_TRUE(errors.empty()) << what << ": " << errors[0];
+            continue;
+        }
+        ASSERT_EQ(1u, errors.size()) << what;
+        EXPECT_EQ(0u, errors[0].rfind("prefabs/soldier.json:", 0)) << errors[0];
+        EXPECT_NE(std::string::npos, errors[0].find(c.says)) << errors[0];
+    }
+}
+
 }  // namespace
 }  // namespace platform

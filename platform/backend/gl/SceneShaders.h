@@ -126,6 +126,9 @@ void main() { fragColor = vec4(1.0); }
 
 // Camera-facing particles, instanced over one quad: 0 corner (-1..1), 1 centre and size,
 // 2 colour. A soft round spot, so smoke and flashes need no texture.
+// The field is flat at height 0, so a particle fades out over the last stretch above it (a
+// third of its size) instead of being cut off in a straight line where it meets the ground:
+// soft particles from the height alone, with no depth texture to read on a phone.
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCenterSize;
@@ -135,10 +138,12 @@ uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
+out float vGroundFade;
 void main() {
     vec3 p = aCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aCenterSize.w * 0.5);
     vCorner = aCorner;
     vColor = aColor;
+    vGroundFade = p.y / max(aCenterSize.w * 0.33, 0.01);
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
@@ -146,10 +151,11 @@ void main() {
 inline constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+in float vGroundFade;
 out vec4 fragColor;
 void main() {
     float d = length(vCorner);
-    float a = vColor.a * clamp((1.0 - d) * 2.5, 0.0, 1.0);
+    float a = vColor.a * clamp((1.0 - d) * 2.5, 0.0, 1.0) * clamp(vGroundFade, 0.0, 1.0);
 #ifdef ADDITIVE
     fragColor = vec4(vColor.rgb * a, 1.0);
 #else

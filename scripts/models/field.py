@@ -1,0 +1,43 @@
+"""The field beyond the battle ground (content/meshes/field.json): a flat grid far past anything
+the battle camera can see, a hair below the ground's top so the ground wins where they overlap.
+Its UVs carry on the ground's own (scenery/ground: the cube's top face, 70 x 80 units from
+(-35, -8)), so the season's texture runs over the ground's edge at the same scale, without a seam.
+"""
+import json
+import os
+
+import parts
+
+GROUND_MIN = (-35.0, -8.0)     # the ground's corner (x, z)
+GROUND_SIZE = (70.0, 80.0)
+EXTENT = ((-300.0, 300.0), (-250.0, 330.0))
+CELLS = 12                     # fog and light are shaded per vertex on small screens: keep them close
+DROP = 0.01
+
+
+def write():
+    (x0, x1), (z0, z1) = EXTENT
+    verts, uvs, tris = [], [], []
+    for j in range(CELLS + 1):
+        for i in range(CELLS + 1):
+            x, z = x0 + (x1 - x0) * i / CELLS, z0 + (z1 - z0) * j / CELLS
+            verts.append([x, -DROP, z])
+            # The cube's top face runs u along z and v along x.
+            uvs.append([round((z - GROUND_MIN[1]) / GROUND_SIZE[1], 5), round((x - GROUND_MIN[0]) / GROUND_SIZE[0], 5)])
+    for j in range(CELLS):
+        for i in range(CELLS):
+            a = j * (CELLS + 1) + i
+            b, c, d = a + CELLS + 1, a + CELLS + 2, a + 1
+            # Cross(b - a, c - a) points up: the engine's front face.
+            tris += [a, b, d, b, c, d]
+    mesh = {"vertices": verts, "uv": uvs, "normals": [[0, 1, 0]] * len(verts), "triangles": tris}
+    path = os.path.join(parts.ROOT, "content", "meshes", "field.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(mesh, f, separators=(",", ":"))
+        f.write("\n")
+    print(f"{os.path.relpath(path, parts.ROOT)}: {len(verts)} vertices")
+
+
+if __name__ == "__main__":
+    write()
