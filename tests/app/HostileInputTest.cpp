@@ -26,7 +26,7 @@ constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
 constexpr bool kAddressSanitizer = false;
 #endif
 
-const std::string kContent = std::string("--content ") + ROADHOLD_CONTENT_DIR;
+const std::string kShippedContent = std::string("--content ") + ROADHOLD_CONTENT_DIR;
 
 struct Outcome {
     int exitCode = -1;
@@ -73,12 +73,12 @@ std::string PrefabChain(const TempFolder& f, int depth, int copies) {
 std::string ProgressIs(const TempFolder& f, const std::function<void(const std::string&)> make) {
     std::filesystem::create_directories(f / "data");
     make(f / "data/prefs.json");
-    return "--headless " + kContent + " --data-dir " + (f / "data") + " --frames 2";
+    return "--headless " + kShippedContent + " --data-dir " + (f / "data") + " --frames 2";
 }
 
 std::string Script(const TempFolder& f, const std::string& text, const std::string& flags = "") {
     WriteFile(f / "s.json", text);
-    return "--headless --memory-store " + kContent + " " + flags + " --script " + (f / "s.json");
+    return "--headless --memory-store " + kShippedContent + " " + flags + " --script " + (f / "s.json");
 }
 
 struct Hostile {
@@ -121,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 0, "is unreadable (not a regular file); kept it as"},
         Hostile{"ScriptIsDevZero",
-                [](const TempFolder&) { return "--headless --memory-store " + kContent + " --script /dev/zero"; }, 2,
+                [](const TempFolder&) { return "--headless --memory-store " + kShippedContent + " --script /dev/zero"; }, 2,
                 "/dev/zero: cannot read the script (not a regular file)"},
         Hostile{"ScriptIsANamedPipe",
                 [](const TempFolder& f) {
                     ::mkfifo((f / "pipe").c_str(), 0600);
-                    return "--headless --memory-store " + kContent + " --script " + (f / "pipe");
+                    return "--headless --memory-store " + kShippedContent + " --script " + (f / "pipe");
                 },
                 2, "cannot read the script (not a regular file)"},
         Hostile{"LevelsWithSpaces",
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2, "steps[0].value: expected numbers from -10000 to 10000"},
         Hostile{"RunOverItsRealTime",
                 [](const TempFolder&) {
-                    return "--headless --memory-store " + kContent + " --frames 2147483647 --max-seconds 0.5";
+                    return "--headless --memory-store " + kShippedContent + " --frames 2147483647 --max-seconds 0.5";
                 },
                 3, "(--max-seconds 0.5)"}),
     [](const auto& info) { return std::string(info.param.name); });
