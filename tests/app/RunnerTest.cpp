@@ -93,7 +93,8 @@ TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
          {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content",
           "--capture a.png --headless", "--capture a.png --screenshot b.png", "--record", "--headless --record x.json",
           "--screenshot a.png --record x.json", "--frames 1e30", "--seed 1e20", "--seed -1", "--data-dir ''",
-          "--frame-time 1e-300", "--frame-time 1e9", "--seconds 1e300", "--after nan"}) {
+          "--frame-time 1e-300", "--frame-time 1e9", "--seconds 1e300", "--after nan",
+          "--quality medium", "--render-scale 0.1", "--render-scale 2", "--render-scale"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -104,7 +105,8 @@ TEST(Runner, HelpListsEveryFlag) {
     GameRun r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--content", "--data-dir", "--script", "--seconds", "--frames", "--seed",
-                             "--frame-time", "--check-content", "--screenshot", "--capture", "--after", "--record"})
+                             "--frame-time", "--check-content", "--screenshot", "--capture", "--after", "--record", "--quality",
+                             "--render-scale"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

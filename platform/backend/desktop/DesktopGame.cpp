@@ -94,6 +94,7 @@ bool DesktopGame::Open() {
         std::fprintf(stderr, "roadhold: the renderer cannot start: %s\n", error.c_str());
         return false;
     }
+    renderer_.SetRenderScale(o_.renderScale);
     Resized();
     if (screenshotMode_ && !offscreen_.Resize(mapping_.drawableWidth, mapping_.drawableHeight)) {
         std::fprintf(stderr, "roadhold: cannot make a %dx%d off-screen target for the screenshot\n",
