@@ -78,13 +78,15 @@ void GlRenderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 
 
 ScreenMapping GlRenderer::BeginWorld(const ScreenMapping& mapping, GLint target, bool drawsWorld) {
     ScreenMapping world = mapping;
-    if (drawsWorld && renderScale_ < 1) {
+    if (drawsWorld && renderScale_ < 1 && !worldTargetRefused_) {
         world.drawableWidth = std::max(1, static_cast<int>(std::lround(mapping.drawableWidth * renderScale_)));
         world.drawableHeight = std::max(1, static_cast<int>(std::lround(mapping.drawableHeight * renderScale_)));
-        // A driver that refuses the target gets the full-size frame instead of none.
+        // A driver that refuses the target gets full-size frames from then on instead of none.
         if (worldTarget_.Resize(world.drawableWidth, world.drawableHeight)) {
             worldTarget_.Bind();
         } else {
+            worldTargetRefused_ = true;
+            Debug::LogError("the renderer cannot make its scaled world target; drawing at full size");
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             world = mapping;
         }

@@ -40,6 +40,7 @@ private:
     UiPainter painter_;
     GlFramebuffer worldTarget_;
     float renderScale_ = 1;
+    bool worldTargetRefused_ = false;
     int frame_ = 0;
     bool reportedGlError_ = false;
 };
