@@ -205,6 +205,7 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
     d.after = o.after.value_or(0.0);
     d.script = o.script;
     d.development = o.development;
+    d.renderScale = o.renderScale;
     std::unique_ptr<Scenario> script;
     if (!LoadScript(o, script)) return 2;
     unsigned seed = o.seed.value_or(script && script->seed ? *script->seed : 1u);

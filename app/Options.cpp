@@ -33,6 +33,8 @@ const char* HelpText() {
            "  --capture FILE        play in the window, save its picture at --after S and quit\n"
            "  --after S             seconds of play before the screenshot or capture\n"
            "  --dev                 development mode (300 fps target, frame-time readout)\n"
+           "  --quality low|high    low: the world at half the window's resolution, for weak GPUs\n"
+           "  --render-scale S      the world at this fraction of the window's resolution (0.25 to 1)\n"
            "  --help                this text\n";
 }
 
@@ -115,7 +117,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.development = true;
         else if (a == "--memory-store")
             o.memoryStore = true;
-        else if (a == "--autoplay")
+        else if (a == "--quality") {
+            auto v = value("low or high");
+            if (!v) return std::nullopt;
+            if (*v != "low" && *v != "high") {
+                error = "--quality needs low or high, not \"" + std::string(*v) + "\"";
+                return std::nullopt;
+            }
+            o.renderScale = *v == "low" ? kLowQualityRenderScale : 1.0f;
+        } else if (a == "--render-scale") {
+            auto v = number("a fraction from 0.25 to 1", 0.25, 1, false);
+            if (!v) return std::nullopt;
+            o.renderScale = static_cast<float>(*v);
+        } else if (a == "--autoplay")
             o.autoplay = true;
         else if (a == "--levels") {
             auto v = value("a range of levels like 1-30");

@@ -29,7 +29,12 @@ struct Options {
     std::optional<unsigned> seed;
     std::optional<double> frameTime;
     std::optional<double> maxSeconds;  // of real time, for a headless run or autoplay
+    // The fraction of the window's pixels the world is drawn at (--quality, --render-scale).
+    float renderScale = 1;
 };
+
+// The world's render scale at --quality low: a quarter of the pixels to shade.
+constexpr float kLowQualityRenderScale = 0.5f;
 
 // Seconds per simulated frame a run accepts: a shorter step never gets anywhere, a longer one
 // tunnels bullets through their targets.

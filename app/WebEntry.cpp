@@ -34,6 +34,14 @@ struct WebSession {
     DesktopOptions options;
 };
 
+// The world's render scale for the page's ?quality= (web/index.html caps the pixel ratio by the
+// same choice): a phone's GPU shades the world at a fraction of a high-density screen's pixels,
+// the interface stays sharp.
+EM_JS(float, PageRenderScale, (), {
+    const q = new URLSearchParams(location.search).get('quality');
+    return q === 'low' ? 0.5 : q === 'high' ? 1.0 : 0.75;
+});
+
 }  // namespace
 
 int RunWeb() {
@@ -49,6 +57,7 @@ int RunWeb() {
     Application::SetPersistentDataPath(kDataFolder);
     Prefs::Install(std::make_unique<WebPrefsStore>(kDataFolder));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
+    session->options.renderScale = PageRenderScale();
     return StartInBrowser(session->options, session->db) ? 0 : 1;
 }
 

@@ -5,9 +5,19 @@ if(NOT ROADHOLD_WEB_PREFIX)
                       "(scripts/web sets it)")
 endif()
 set(ROADHOLD_BENCH OFF CACHE BOOL "" FORCE)
-# The engine reports content errors with exceptions from the JSON reader.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The engine reports content errors with exceptions from the JSON reader. WebAssembly's own
+# exceptions cost nothing until one is thrown; emscripten's JavaScript emulation ("js", for
+# browsers older than 2022) routes every call that may throw through JavaScript.
+set(ROADHOLD_WEB_EXCEPTIONS wasm CACHE STRING "How the web build throws: wasm or js")
+if(ROADHOLD_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+elseif(ROADHOLD_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  message(FATAL_ERROR "ROADHOLD_WEB_EXCEPTIONS is \"${ROADHOLD_WEB_EXCEPTIONS}\": use wasm or js")
+endif()
 # Emscripten's clang 14 has only the experimental coroutines, which our one compatibility header
 # selects (runtime/CoroutineSupport.h); it warns at every use that they will be removed.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -49,6 +59,8 @@ endfunction()
 # Links `target` as a program for node (`node build-web/<target>.js ARGS`).
 function(roadhold_web_node_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
+  # Compiled at start-up from the file: this emscripten's asynchronous loader would fetch() the
+  # path, which node 18 and later have and cannot do with a file.
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-                      -sEXIT_RUNTIME=1)
+                      -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 endfunction()

@@ -11,7 +11,23 @@
 
 #include "bench/battle/Battle.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
+
+// The process's processor time in seconds. Under WebAssembly std::clock counts wall time, so the
+// figure comes from node, which asks the operating system.
+#ifdef __EMSCRIPTEN__
+EM_JS(double, NodeCpuSeconds, (), {
+    const u = process.cpuUsage();
+    return (u.user + u.system) / 1e6;
+});
+double CpuSeconds() { return NodeCpuSeconds(); }
+#else
+double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+#endif
 
 // Heap allocations are counted only while the flag is up: inside the measured frames.
 bool gCounting = false;
@@ -72,14 +88,14 @@ RunResult RunOnce(int enemies, int frames) {
     gAllocations = 0;
     gCounting = true;
     auto start = std::chrono::steady_clock::now();
-    std::clock_t cpuStart = std::clock();
+    double cpuStart = CpuSeconds();
     battle.RunFrames(warmUp);
     r.warmUpAllocations = gAllocations;
     int warmSteps = battle.counters().steps;
     gAllocations = 0;
     battle.RunFrames(frames - warmUp);
     auto end = std::chrono::steady_clock::now();
-    r.cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    r.cpuSeconds = CpuSeconds() - cpuStart;
     gCounting = false;
     r.steadyAllocations = gAllocations;
     r.seconds = std::chrono::duration<double>(end - start).count();

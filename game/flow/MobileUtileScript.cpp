@@ -19,7 +19,7 @@ constexpr float kSmoothing = 0.1f;
 const Color kReadoutColour{0, 0, 0.5f, 1};
 }  // namespace
 
-void MobileUtileScript::Update() { deltaTime += (Time::unscaledDeltaTime() - deltaTime) * kSmoothing; }
+void MobileUtileScript::Update() { deltaTime += (Time::realDeltaTime() - deltaTime) * kSmoothing; }
 
 void MobileUtileScript::LateUpdate() {
     if (!Application::isDevelopmentBuild()) return;

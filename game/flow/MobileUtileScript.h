@@ -5,7 +5,7 @@
 
 namespace game {
 
-// The development frame-time readout: the smoothed real frame time and its frame rate, in the
+// The development frame-time readout: the smoothed wall-clock frame time and its frame rate, in the
 // top-left corner. It keeps measuring in every run but draws only in development mode.
 class MobileUtileScript : public platform::Component {
 public:

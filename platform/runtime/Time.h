@@ -9,6 +9,8 @@ public:
     static float deltaTime() { return s().inFixedStep ? s().fixedDeltaTime : s().deltaTime; }
     static float unscaledDeltaTime() { return s().unscaledDeltaTime; }
     static float unscaledTime() { return s().unscaledTime; }
+    // The wall-clock time of the last frame, unclamped: what a frame-time readout shows.
+    static float realDeltaTime() { return s().realDeltaTime; }
     static float fixedDeltaTime() { return s().fixedDeltaTime; }
     static float timeScale() { return s().timeScale; }
     static int frameCount() { return s().frameCount; }
@@ -23,7 +25,7 @@ public:
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
     struct State {
-        float time = 0, deltaTime = 0, unscaledDeltaTime = 0, unscaledTime = 0;
+        float time = 0, deltaTime = 0, unscaledDeltaTime = 0, unscaledTime = 0, realDeltaTime = 0;
         float fixedDeltaTime = 0.02f, timeScale = 1, accumulator = 0;
         int frameCount = 0, targetFrameRate = 60;
         bool inFixedStep = false;

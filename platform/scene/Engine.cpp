@@ -18,10 +18,11 @@ Hooks& TheHooks() {
     return h;
 }
 
-void AdvanceClock(float unscaledFrameTime) {
+void AdvanceClock(float unscaledFrameTime, float realFrameTime) {
     Time::State& t = Time::s();
     float unscaled = std::min(std::max(unscaledFrameTime, 0.0f), Time::kMaxFrameTime);
     t.unscaledDeltaTime = unscaled;
+    t.realDeltaTime = realFrameTime >= 0 ? realFrameTime : unscaled;
     t.unscaledTime += unscaled;
     t.deltaTime = unscaled * t.timeScale;
     t.time += t.deltaTime;
@@ -48,14 +49,14 @@ void Engine::SetRenderHook(std::function<void()> hook) { TheHooks().render = std
 void Engine::SetEndOfFrameHook(std::function<void()> hook) { TheHooks().endOfFrame = std::move(hook); }
 void Engine::SetInputHook(std::function<void()> hook) { TheHooks().input = std::move(hook); }
 
-void Engine::Frame(float unscaledFrameTime) {
+void Engine::Frame(float unscaledFrameTime, float realFrameTime) {
     Time::State& t = Time::s();
     ++t.frameCount;
     Scene* scene = Scene::active();
     if (TheHooks().input) TheHooks().input();
     Input::BeginFrame();
     if (scene) scene->DispatchInput();
-    AdvanceClock(unscaledFrameTime);
+    AdvanceClock(unscaledFrameTime, realFrameTime);
     if (scene) {
         RunPhysicsSteps(*scene);
         scene->RunStarts();

@@ -11,8 +11,10 @@ class Scene;
 //  7 render and overlay (the front-end's hook), 8 end of frame (waits, destruction, scene load).
 class Engine {
 public:
-    // Runs one frame of `unscaledFrameTime` seconds on the active scene.
-    static void Frame(float unscaledFrameTime);
+    // Runs one frame of `unscaledFrameTime` seconds on the active scene. `realFrameTime` is the
+    // wall-clock time the previous frame took, when the platform measures it (a scripted or
+    // recorded run steps a fixed time however long its frames take); without it, the step.
+    static void Frame(float unscaledFrameTime, float realFrameTime = -1);
     // Called in step 7 by a front-end that draws.
     static void SetRenderHook(std::function<void()> hook);
     // Called at the start of step 8's scene switch; the scene manager installs it.

@@ -97,7 +97,8 @@ TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
           "--screenshot a.png --sizes 1280x", "--screenshot a.png --sizes 1280x720,", "--screenshot a.png --sizes 10x10",
           "--screenshot a.png --sizes 1280x720x3", "--frames 0x10",
           "--seconds ' 3'", "--seconds 1e1", "--seconds -", "--max-seconds 5", "--headless --max-seconds 0",
-          "--headless --autoplay --frames 3", "--headless --autoplay --memory-store --data-dir d"}) {
+          "--headless --autoplay --frames 3", "--headless --autoplay --memory-store --data-dir d",
+          "--quality medium", "--render-scale 0.1", "--render-scale 2", "--render-scale"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -109,7 +110,7 @@ TEST(Runner, HelpListsEveryFlag) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--content", "--data-dir", "--script", "--seconds", "--frames", "--seed",
                              "--frame-time", "--check-content", "--screenshot", "--sizes", "--capture", "--after", "--record",
-                             "--max-seconds"})
+                             "--max-seconds", "--quality", "--render-scale"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -126,14 +126,16 @@ protected:
 
     // Runs the game with a script from tests/data/screenshots and reads back its picture: the
     // off-screen screenshot, or with `live` the visible window drawn every frame.
-    void Shoot(const std::string& name, float seconds, Picture& picture, bool live = false) {
-        std::string file = name + (live ? "_live" : "");
+    void Shoot(const std::string& name, float seconds, Picture& picture, bool live = false,
+               const std::string& flags = "") {
+        std::string file = name + (live ? "_live" : "") + (flags.empty() ? "" : "_flags");
         std::filesystem::path png = dir_ / (file + ".png");
         std::filesystem::path err = dir_ / (file + ".err");
         std::string script = std::string(ROADHOLD_TEST_DATA_DIR) + "/screenshots/" + name + ".json";
         std::string command = std::string(ROADHOLD_BINARY) + " --memory-store " +
                               (live ? "--capture " : "--screenshot ") + png.string() + " --after " +
-                              std::to_string(seconds) + " --script " + script + " >/dev/null 2>" + err.string();
+                              std::to_string(seconds) + " --script " + script + " " + flags + " >/dev/null 2>" +
+                              err.string();
         int status = std::system(command.c_str());
         std::ifstream in(err);
         std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -397,6 +399,23 @@ TEST_F(GamePictureTest, TheLiveWindowShowsWhatTheScreenshotShows) {
     EXPECT_LT(static_cast<double>(total) / (shot.width * shot.height), 2.0) << "mean difference per pixel";
     EXPECT_TRUE(Near(live.At(80, 400), shot.At(80, 400), 6))
         << "the field: " << live.At(80, 400) << " live, " << shot.At(80, 400) << " in the screenshot";
+}
+
+TEST_F(GamePictureTest, ALowRenderScaleDrawsTheSameWorldOverTheWholeWindowUnderAFullSizeInterface) {
+    Picture full, low;
+    ASSERT_NO_FATAL_FAILURE(Shoot("menu", 1.0f, full));
+    ASSERT_NO_FATAL_FAILURE(Shoot("menu", 1.0f, low, false, "--quality low"));
+    // Block by block, so a world drawn into one corner, shifted or left black shows.
+    constexpr int kBlock = 80;
+    for (int y = 0; y < full.height; y += kBlock)
+        for (int x = 0; x < full.width; x += kBlock) {
+            Rgb a = full.Mean(x, y, x + kBlock, y + kBlock), b = low.Mean(x, y, x + kBlock, y + kBlock);
+            EXPECT_LT(Difference(a, b), 30) << "block at " << x << ", " << y << ": " << a << " full, " << b << " low";
+        }
+    EXPECT_TRUE(Near(low.At(540, 570), {0x6b, 0x8e, 0x23}, 6)) << "the olive PLAY button: " << low.At(540, 570);
+    // Text drawn at full size keeps its hard white; stretched from half size it would blur grey.
+    auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+    EXPECT_GT(low.Count(480, 95, 800, 145, white), full.Count(480, 95, 800, 145, white) * 9 / 10) << "the white title";
 }
 
 TEST_F(GamePictureTest, EachSeasonHasItsOwnSkyAndGround) {

@@ -8,6 +8,7 @@
 #include "game/flow/TestCanvas.h"
 #include "game/flow/notifManager.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/RecordingNotifications.h"
 #include "platform/ui/Image.h"
@@ -148,6 +149,18 @@ TEST_F(DevToolsTest, TheReadoutSmoothsTheRealFrameTimeAndDrawsOnlyInDevelopmentM
     EXPECT_EQ(t.rect.y, 1080 - 21) << "top left, as tall as its font";
     EXPECT_EQ(t.rect.height, 21);
     EXPECT_EQ(t.color, (Color{0, 0, 0.5f, 1}));
+}
+
+TEST_F(DevToolsTest, TheReadoutShowsTheWallClockFrameTimeWhenAScriptStepsAFixedOne) {
+    auto* readout = Spawn<MobileUtileScript>("FrameTime");
+    Tick();
+    // A slow renderer under a script: the game steps 1/60 s, each frame really takes 50 ms, and
+    // longer than the clock's clamp must still read as it is.
+    for (int i = 0; i < 200; ++i) Engine::Frame(1.0f / 60.0f, 0.05f);
+    EXPECT_NEAR(readout->deltaTime, 0.05f, 1e-4f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60.0f) << "the game's clock keeps the fixed step";
+    for (int i = 0; i < 200; ++i) Engine::Frame(1.0f / 60.0f, 0.5f);
+    EXPECT_NEAR(readout->deltaTime, 0.5f, 1e-3f) << "a stall beyond the clock's clamp is shown as it is";
 }
 
 TEST_F(DevToolsTest, PanelButtonsSwitchTheirObjectAndColourOnlyInRange) {

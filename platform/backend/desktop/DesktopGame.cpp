@@ -70,6 +70,7 @@ private:
     ScreenMapping mapping_;
     RenderStats stats_;
     FramePacer pacer_;
+    FramePacer wallClock_;  // the real frame time, also where the game steps a fixed one
     bool renderThisFrame_ = true;
     bool requestedVsync_ = true;  // what the window was opened with
     bool vsyncIgnored_ = false;
@@ -95,6 +96,7 @@ bool DesktopGame::Open() {
         std::fprintf(stderr, "roadhold: the renderer cannot start: %s\n", error.c_str());
         return false;
     }
+    renderer_.SetRenderScale(o_.renderScale);
     Resized();
     if (screenshotMode_ && !offscreen_.Resize(mapping_.drawableWidth, mapping_.drawableHeight)) {
         std::fprintf(stderr, "roadhold: cannot make a %dx%d off-screen target for the screenshot\n",
@@ -225,6 +227,7 @@ bool DesktopGame::Step() {
     // Pictures and scripts step a fixed frame time, so the same run gives the same frames.
     const double fixedStep = o_.frameTime > 0 ? o_.frameTime : (screenshotMode_ || captureMode_ ? 1.0 / 60.0 : 0.0);
     double frameTime = fixedStep;
+    double realFrameTime = wallClock_.Wait(0);
     if (!screenshotMode_) {
         MatchVsync();
         // Vsync paces a visible window; a minimised one, or a display that ignores vsync
@@ -237,7 +240,7 @@ bool DesktopGame::Step() {
     bool pictureDue = simulated_ + frameTime >= o_.after - 1e-9;
     if (screenshotMode_) renderThisFrame_ = pictureDue;
     if (o_.beforeFrame) o_.beforeFrame(frame_, frameTime);
-    Engine::Frame(static_cast<float>(frameTime));
+    Engine::Frame(static_cast<float>(frameTime), static_cast<float>(realFrameTime));
     simulated_ += frameTime;
     ++frame_;
     if ((screenshotMode_ || captureMode_) && pictureDue) {

@@ -44,12 +44,11 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
     ++frame_;
     while (glGetError() != GL_NO_ERROR) {  // errors from before the frame are not the renderer's
     }
-    glViewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (RenderSystem* system = RenderSystem::Of(scene)) {
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    RenderSystem* system = RenderSystem::Of(scene);
+    ScreenMapping world = BeginWorld(mapping, target, system != nullptr);
+    if (system) {
         std::vector<Camera*> cameras = system->cameras();
         std::stable_sort(cameras.begin(), cameras.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -57,10 +56,11 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
         if (!shadowCamera && !cameras.empty()) shadowCamera = cameras.front();
         scene_.BeginFrame(*system, shadowCamera, frame_, stats);
         for (const Camera* camera : cameras) {
-            scene_.DrawCamera(*camera, mapping.LogicalToDrawable(camera->pixelRect()), stats);
+            scene_.DrawCamera(*camera, world.LogicalToDrawable(camera->pixelRect()), stats);
             DrawWorldCanvases(*scene, *camera, stats);
         }
     }
+    EndWorld(world, mapping, target);
     DrawScreen(scene, mapping, stats);
     stats.glError = glGetError();
     while (glGetError() != GL_NO_ERROR) {
@@ -72,6 +72,41 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
         Debug::LogError(text);
     }
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+ScreenMapping GlRenderer::BeginWorld(const ScreenMapping& mapping, GLint target, bool drawsWorld) {
+    ScreenMapping world = mapping;
+    if (drawsWorld && renderScale_ < 1 && !worldTargetRefused_) {
+        world.drawableWidth = std::max(1, static_cast<int>(std::lround(mapping.drawableWidth * renderScale_)));
+        world.drawableHeight = std::max(1, static_cast<int>(std::lround(mapping.drawableHeight * renderScale_)));
+        // A driver that refuses the target gets full-size frames from then on instead of none.
+        if (worldTarget_.Resize(world.drawableWidth, world.drawableHeight)) {
+            worldTarget_.Bind();
+        } else {
+            worldTargetRefused_ = true;
+            Debug::LogError("the renderer cannot make its scaled world target; drawing at full size");
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            world = mapping;
+        }
+    }
+    glViewport(0, 0, world.drawableWidth, world.drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return world;
+}
+
+void GlRenderer::EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target) {
+    if (world.drawableWidth == mapping.drawableWidth && world.drawableHeight == mapping.drawableHeight) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, world.drawableWidth, world.drawableHeight, 0, 0, mapping.drawableWidth,
+                      mapping.drawableHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    // The interface is drawn over the stretched world without its depth.
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::DrawWorldCanvases(Scene& scene, const Camera& camera, RenderStats& stats) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/backend/desktop/ScreenMapping.h"
+#include "platform/backend/gl/GlFramebuffer.h"
 #include "platform/backend/gl/RenderStats.h"
 #include "platform/backend/gl/SceneRenderer.h"
 #include "platform/backend/gl/UiPainter.h"
@@ -21,12 +22,25 @@ public:
 
     RenderEnvironment& environment() { return scene_.environment; }
 
+    // The world is drawn at this fraction of the target's size and stretched over it, the
+    // interface at full size: a weak or software GPU shades a fraction of the pixels, the text
+    // stays sharp. Clamped to 0.25..1; 1 draws straight into the target.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+
 private:
     void DrawWorldCanvases(Scene& scene, const class Camera& camera, RenderStats& stats);
     void DrawScreen(Scene* scene, const ScreenMapping& mapping, RenderStats& stats);
+    // Binds and clears where the world is drawn; returns its mapping: the scaled target's, or
+    // the frame's own.
+    ScreenMapping BeginWorld(const ScreenMapping& mapping, GLint target, bool drawsWorld);
+    void EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target);
 
     SceneRenderer scene_;
     UiPainter painter_;
+    GlFramebuffer worldTarget_;
+    float renderScale_ = 1;
+    bool worldTargetRefused_ = false;
     int frame_ = 0;
     bool reportedGlError_ = false;
 };
