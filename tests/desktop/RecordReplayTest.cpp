@@ -67,9 +67,11 @@ protected:
 
 TEST_F(RecordReplayTest, TutorialSessionReplaysHeadlessAndATamperedOneFailsWhereItDrifts) {
     std::filesystem::path recording = dir_ / "tutorial.json";
-    // The driver plays the level-1 tutorial through the window's input, as a player would.
-    GameRun played = Roadhold("--record " + recording.string() + " --script " + ROADHOLD_TEST_DATA_DIR +
-                              "/scenarios/tutorial_driver.json");
+    // The driver plays the level-1 tutorial through the window's input, as a player would. The world
+    // is drawn at half the window's size: the recording holds inputs and frame times, not pixels, and
+    // thousands of frames in software rendering are most of this test's time.
+    GameRun played = Roadhold("--render-scale 0.5 --record " + recording.string() + " --script " +
+                              ROADHOLD_TEST_DATA_DIR + "/scenarios/tutorial_driver.json");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     json script = ReadJson(recording);
     ASSERT_TRUE(script.is_object()) << "the recording is not JSON";
