@@ -36,6 +36,16 @@ struct WebSession {
 
 }  // namespace
 
+namespace {
+
+// The page puts up its "could not start" page with the last error lines printed.
+int StartFailed() {
+    EM_ASM(if (Module.roadholdStartFailed) Module.roadholdStartFailed(););
+    return 1;
+}
+
+}  // namespace
+
 int RunWeb() {
     game::RegisterAllModules();
     Debug::SetEcho(true);
@@ -44,12 +54,12 @@ int RunWeb() {
     AssetLibrary::SetActive(&session->db.assets());
     if (!session->db.LoadProject()) {
         for (const ContentError& e : session->db.errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        return 1;
+        return StartFailed();
     }
     Application::SetPersistentDataPath(kDataFolder);
     Prefs::Install(std::make_unique<WebPrefsStore>(kDataFolder));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
-    return StartInBrowser(session->options, session->db) ? 0 : 1;
+    return StartInBrowser(session->options, session->db) ? 0 : StartFailed();
 }
 
 }  // namespace roadhold
@@ -71,6 +81,16 @@ EMSCRIPTEN_KEEPALIVE void roadhold_page_hidden() {
     platform::Scene* scene = platform::Scene::active();
     auto* gm = scene ? scene->FindObjectOfType<game::GameManager>() : nullptr;
     if (gm && gm->mainGameIsRunning && !gm->gameIsPaused) gm->SettingBtn();
+}
+
+// The browser's back button: in a battle it opens the pause panel, or closes it when open, and
+// answers 1; anywhere else it answers 0 and the browser goes back as usual.
+EMSCRIPTEN_KEEPALIVE int roadhold_back() {
+    platform::Scene* scene = platform::Scene::active();
+    auto* gm = scene ? scene->FindObjectOfType<game::GameManager>() : nullptr;
+    if (!gm || !gm->mainGameIsRunning) return 0;
+    gm->SettingBtn();
+    return 1;
 }
 }
 #endif
