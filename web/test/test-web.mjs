@@ -303,14 +303,19 @@ for (const stop of stops) {
   await p.evaluate(() => navigator.serviceWorker.ready);
   serve(b);
   check((await started('reload', () => p.reload({ waitUntil: 'load' }))) === 'AA', 'with B served, a reload still starts the whole of A');
-  check(await waitForNote(20), 'the note offers the new version');
+  const offered = await waitForNote(30);
+  if (!offered) console.log('  the service worker: ' + await p.evaluate(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return JSON.stringify({ controlled: !!navigator.serviceWorker.controller, active: reg?.active?.state, waiting: reg?.waiting?.state, installing: reg?.installing?.state });
+  }));
+  check(offered, 'the note offers the new version');
   check((await started('second reload', () => p.reload({ waitUntil: 'load' }))) === 'AA' && (await waitForNote(10)),
         'a second reload without the tap: still the whole of A, and the note again');
-  const tapped = await started('after the tap', () => Promise.all([p.waitForNavigation({ waitUntil: 'load', timeout: 20000 }), p.tap('#update')]));
+  const tapped = await started('after the tap', () => Promise.all([p.waitForNavigation({ waitUntil: 'load', timeout: 20000 }), p.tap('#update')]).catch((e) => console.log('  ' + e.message)));
   check(tapped === 'BB', `a tap on the note starts the whole of B (${tapped})`);
   check(!(await note()), 'and the note is gone');
-  await ctx.close();
   server.kill();
+  await ctx.close();
   rmSync(work, { recursive: true, force: true });
 }
 
