@@ -87,7 +87,8 @@ bool DesktopGame::Open() {
     settings.vsync = !screenshotMode_;
     if (!window_.Open(settings, error)) {
         // The page says for itself what to try in a browser.
-        std::fprintf(stderr, "roadhold: %s%s\n", error.c_str(), browser_ ? "" : " (without a display, run with --headless)");
+        std::fprintf(stderr, "roadhold: %s%s\n", error.c_str(),
+                     browser_ ? "" : " (without a display, run with --headless)");
         return false;
     }
     if (!renderer_.Init(error)) {
