@@ -294,15 +294,18 @@ for (const stop of stops) {
     got = [];
     await go();
     const ok = await p.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000 }).then(() => true, () => false);
-    await new Promise((r) => setTimeout(r, 300));
+    // The bodies are read after the responses arrive.
+    for (let i = 0; i < 50 && got.length < 2; i++) await new Promise((r) => setTimeout(r, 200));
     return ok && got.length === 2 ? got.join('') : `${what}: ${got.join('') || 'nothing'}`;
   };
   const note = () => p.evaluate(() => !document.getElementById('update').hidden);
   const waitForNote = (seconds) => p.waitForFunction(() => !document.getElementById('update').hidden, { timeout: seconds * 1000 }).then(() => true, () => false);
-  check((await started('first start', () => p.goto(address, { waitUntil: 'load' }))) === 'AA', 'version A starts');
+  const first = await started('first start', () => p.goto(address, { waitUntil: 'load' }));
+  check(first === 'AA', `version A starts (${first})`);
   await p.evaluate(() => navigator.serviceWorker.ready);
   serve(b);
-  check((await started('reload', () => p.reload({ waitUntil: 'load' }))) === 'AA', 'with B served, a reload still starts the whole of A');
+  const reloaded = await started('reload', () => p.reload({ waitUntil: 'load' }));
+  check(reloaded === 'AA', `with B served, a reload still starts the whole of A (${reloaded})`);
   const offered = await waitForNote(30);
   if (!offered) console.log('  the service worker: ' + await p.evaluate(async () => {
     const reg = await navigator.serviceWorker.getRegistration();
