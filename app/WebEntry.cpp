@@ -44,6 +44,16 @@ EM_JS(float, PageRenderScale, (), {
 
 }  // namespace
 
+namespace {
+
+// The page puts up its "could not start" page with the last error lines printed.
+int StartFailed() {
+    EM_ASM(if (Module.roadholdStartFailed) Module.roadholdStartFailed(););
+    return 1;
+}
+
+}  // namespace
+
 int RunWeb() {
     game::RegisterAllModules();
     Debug::SetEcho(true);
@@ -52,13 +62,13 @@ int RunWeb() {
     AssetLibrary::SetActive(&session->db.assets());
     if (!session->db.LoadProject()) {
         for (const ContentError& e : session->db.errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        return 1;
+        return StartFailed();
     }
     Application::SetPersistentDataPath(kDataFolder);
     Prefs::Install(std::make_unique<WebPrefsStore>(kDataFolder));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
     session->options.renderScale = PageRenderScale();
-    return StartInBrowser(session->options, session->db) ? 0 : 1;
+    return StartInBrowser(session->options, session->db) ? 0 : StartFailed();
 }
 
 }  // namespace roadhold

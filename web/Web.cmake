@@ -47,13 +47,18 @@ function(roadhold_web_site target)
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ROADHOLD_FONT})
   add_dependencies(${target} rh_font)
-  foreach(file index.html manifest.webmanifest sw.js icon.svg)
-    configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${site}/${file} COPYONLY)
-  endforeach()
   # Served compressed: the server sends name.gz to browsers that accept gzip.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND gzip -9 -k -f ${site}/${target}.js ${site}/${target}.wasm ${site}/${target}.data
     COMMENT "Compressing the web build")
+  # The page, its manifest, icons and service worker, stamped with the sizes and hashes of this build.
+  file(GLOB icons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/icons/*.png)
+  add_custom_command(OUTPUT ${site}/sw.js ${site}/index.html
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/stamp-site.py ${site}
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/web/stamp-site.py ${CMAKE_SOURCE_DIR}/web/index.html
+            ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${icons}
+    COMMENT "Stamping the web page with this build's version")
+  add_custom_target(${target}_page ALL DEPENDS ${site}/sw.js ${site}/index.html)
 endfunction()
 
 # Links `target` as a program for node (`node build-web/<target>.js ARGS`).

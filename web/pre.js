@@ -3,11 +3,20 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
   addRunDependency('roadhold-store');
+  // Storage refused: the page asks the player whether to play on without saving.
+  function refused(why) {
+    console.error('roadhold: cannot read the saved progress: ' + why);
+    var playOn = function () { removeRunDependency('roadhold-store'); };
+    if (Module.roadholdStorageRefused) Module.roadholdStorageRefused(why, playOn);
+    else playOn();
+  }
+  // Without IndexedDB at all /data stays in memory; emscripten's store would abort on it.
+  if (typeof indexedDB === 'undefined' || !indexedDB) return refused('this browser offers no IndexedDB');
+  FS.mount(IDBFS, {}, '/data');
   FS.syncfs(true, function (err) {
-    if (err) console.error('roadhold: cannot read the saved progress: ' + err);
-    removeRunDependency('roadhold-store');
+    if (err) refused(String(err));
+    else removeRunDependency('roadhold-store');
   });
 });
 

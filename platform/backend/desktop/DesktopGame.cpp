@@ -89,7 +89,9 @@ bool DesktopGame::Open() {
     settings.hidden = screenshotMode_;
     settings.vsync = !screenshotMode_;
     if (!window_.Open(settings, error)) {
-        std::fprintf(stderr, "roadhold: %s (without a display, run with --headless)\n", error.c_str());
+        // The page says for itself what to try in a browser.
+        std::fprintf(stderr, "roadhold: %s%s\n", error.c_str(),
+                     browser_ ? "" : " (without a display, run with --headless)");
         return false;
     }
     if (!renderer_.Init(error)) {
