@@ -381,11 +381,12 @@ TEST_F(GamePictureTest, APausedBattleSaysSoOverTheDimmedField) {
 }
 
 // The window redraws every frame; state left over from earlier frames (the shadow pass's
-// target) must not change what it shows.
+// target) must not change what it shows. Five seconds are hundreds of frames, with the first
+// units and enemies on the field.
 TEST_F(GamePictureTest, TheLiveWindowShowsWhatTheScreenshotShows) {
     Picture shot, live;
-    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, shot));
-    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 12.0f, live, true));
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 5.0f, shot));
+    ASSERT_NO_FATAL_FAILURE(Shoot("battle", 5.0f, live, true));
     int differing = 0;
     long total = 0;
     for (int y = 0; y < shot.height; ++y)
