@@ -73,6 +73,9 @@ struct FieldInfo {
     std::function<void*(void*)> access;  // owner -> address of the stored value
     // Optional: writes the value through the owner (for flags that notify when they change).
     std::function<void(void* owner, const void* value)> setter;
+    // A reference the component cannot work without: the checker refuses content that leaves it
+    // unset, and a development build logs it once at run time.
+    bool required = false;
 };
 
 struct StructInfo {
@@ -130,6 +133,14 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view n) const;
     bool IsA(const TypeInfo& other) const;
 };
+
+// Edits (insert, delete, change a letter, case aside) from one name to the other.
+size_t EditDistance(std::string_view a, std::string_view b);
+// "a, b, c": the names, closest to `wanted` first, for a message about a misspelt field.
+std::string ClosestNames(std::string_view wanted, std::vector<std::string> names);
+std::string ClosestNames(std::string_view wanted, const std::vector<FieldInfo>& fields);
+// The names of the required references of `c` (of type `type`) that are unset.
+std::vector<std::string> UnsetRequiredReferences(const TypeInfo& type, Component* c);
 
 // Every component type, by name. Filled once at start-up; read-only afterwards.
 class TypeRegistry {
@@ -436,6 +447,11 @@ public:
         info_.fields.back().setter = [setter](void* o, const void* value) {
             (static_cast<T*>(static_cast<Component*>(o))->*setter)(*static_cast<const V*>(value));
         };
+        return *this;
+    }
+    // Marks the reference declared just before as one the content must set.
+    TypeBuilder& Required() {
+        info_.fields.back().required = true;
         return *this;
     }
     template <class C, class R, class... A>

@@ -35,8 +35,13 @@ public:
     // Incremental building, for background loading.
     std::unique_ptr<SceneBuilder> StartScene(const std::string& relativePath, Scene& scene);
 
-    // The template of prefabs/<name>.json, built once; null on errors.
+    // The template of prefabs/<name>.json, built once; null on errors. A missing file is not an
+    // error of its own: whoever asked for it reports it with the place that named it.
     GameObject* Prefab(const std::string& name);
+    // Why Prefab(name) gave null: no such file, or the file's own errors (already reported).
+    bool PrefabMissing(const std::string& name) const { return missingPrefabs_.count(name) > 0; }
+    // The message for content that names a prefab without a file.
+    static std::string MissingPrefabMessage(const std::string& name);
 
     // Loads everything under the content folder without running it, for the content checker.
     void CheckAll();
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<Scene> templates_;
     std::map<std::string, GameObject*> prefabs_;
     std::set<std::string> prefabsLoading_;
+    std::set<std::string> missingPrefabs_;
     ContentErrors errors_;
 };
 
