@@ -99,11 +99,16 @@ namespace game {
 void RegisterGameModule() {
     RegisterLevelFiles();
     platform::RegisterType<Rotator>("Rotator");
-    platform::RegisterType<GameManager>("GameManager");
+    // The battle's listeners first, so that combat finds them by the part they answer.
+    platform::RegisterType<BattleFlow>("BattleFlow");
+    platform::RegisterType<WaveCounter>("WaveCounter");
+    platform::RegisterType<ArmyList>("ArmyList");
+    platform::RegisterType<CardRules, ArmyList>("CardRules");
+    platform::RegisterType<GameManager, BattleFlow>("GameManager");
     platform::RegisterType<LevelLoader>("LevelLoader");
-    platform::RegisterType<EnemySpawner>("EnemySpawner");
+    platform::RegisterType<EnemySpawner, WaveCounter>("EnemySpawner");
     platform::RegisterType<AttackingState>("AttackingState");
-    platform::RegisterType<CardManager>("CardManager");
+    platform::RegisterType<CardManager, CardRules>("CardManager");
     platform::RegisterType<CardState>("CardState");
     platform::RegisterType<UpgradeInfo>("UpgradeInfo");
     platform::RegisterType<InfoPanel>("InfoPanel");

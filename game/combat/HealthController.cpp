@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "game/cards/CardManager.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/RagdollManager.h"
-#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/scene/Scene.h"
 
@@ -14,13 +12,13 @@ namespace game {
 using namespace platform;
 
 void HealthController::Awake() {
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+    if (!gameManager) gameManager = FindObjectOfType<BattleFlow>();
 }
 
 void HealthController::Update() { FaceCamera(healthCanvas, gameCamera); }
 
 void HealthController::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
-    if (isDead || !gameManager || !gameManager->mainGameIsRunning) return;
+    if (isDead || !gameManager || !gameManager->battleRunning()) return;
     if (!TakeHit(*this, damage)) Die(attackerT, itsExplosion);
 }
 
@@ -29,7 +27,7 @@ void HealthController::Die(Transform* attackerT, bool itsExplosion) {
     attacker = attackerT;
     isDead = true;
     if (healthCanvas) healthCanvas->SetActive(false);
-    if (cardManager) std::erase_if(cardManager->armyHealthControllers, [this](const auto& h) { return h == this; });
+    if (cardManager) cardManager->UnitLost(*this);
     gameObject()->SetTag("Untagged");
     if (ragdollManager) ragdollManager->ToggleRagdoll(true, attackerT, itsExplosion);
 }
@@ -49,11 +47,14 @@ void HealthController::Reflect(TypeBuilder<HealthController>& r) {
         .Field("healthAmount", &HealthController::healthAmount)
         .Field("isDead", &HealthController::isDead)
         .Field("healthCanvas", &HealthController::healthCanvas)
+        .Required()
         .Field("attacker", &HealthController::attacker)
         .Field("healthLine", &HealthController::healthLine)
+        .Required()
         .Field("gameCamera", &HealthController::gameCamera)
         .Field("cardManager", &HealthController::cardManager)
         .Field("gameManager", &HealthController::gameManager)
+        .RequiredAtRunTime()
         .Field("ragdollManager", &HealthController::ragdollManager)
         .Field("renderes", &HealthController::renderes)
         .Field("normalMat", &HealthController::normalMat)

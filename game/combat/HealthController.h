@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "game/combat/BattleEvents.h"
 #include "game/combat/HitFlash.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
@@ -11,8 +12,6 @@
 
 namespace game {
 
-class CardManager;
-class GameManager;
 class RagdollManager;
 
 // The hit points of a deployed friendly unit or of the friendly rocket launcher. It takes no
@@ -26,8 +25,8 @@ public:
     platform::Ref<platform::Transform> attacker;
     platform::Ref<platform::Image> healthLine;
     platform::Ref<platform::Camera> gameCamera;
-    platform::Ref<CardManager> cardManager;
-    platform::Ref<GameManager> gameManager;
+    platform::Ref<ArmyList> cardManager;
+    platform::Ref<BattleFlow> gameManager;
     platform::Ref<RagdollManager> ragdollManager;
     Renderers renderes;
     std::shared_ptr<platform::Material> normalMat, whiteMat, deadMat;

@@ -2,8 +2,6 @@
 
 #include "game/combat/HealthBar.h"
 #include "game/combat/RagdollManager.h"
-#include "game/flow/EnemySpawner.h"
-#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/scene/Scene.h"
 
@@ -12,8 +10,8 @@ namespace game {
 using namespace platform;
 
 void HealthControllerEnemy::Awake() {
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
-    if (!enemySpawner) enemySpawner = FindObjectOfType<EnemySpawner>();
+    if (!gameManager) gameManager = FindObjectOfType<BattleFlow>();
+    if (!enemySpawner) enemySpawner = FindObjectOfType<WaveCounter>();
 }
 
 void HealthControllerEnemy::Update() { FaceCamera(healthCanvas, gameCamera); }
@@ -31,8 +29,8 @@ void HealthControllerEnemy::Die(Transform* attackerT, bool itsExplosion) {
     if (healthCanvas) healthCanvas->SetActive(false);
     gameObject()->SetTag("Untagged");
     if (ragdollManager) ragdollManager->ToggleRagdoll(true, attackerT, itsExplosion);
-    if (gameManager) gameManager->ChangeCoin(enemyValue);
-    if (enemySpawner) enemySpawner->CheckEnemiesLeft();
+    if (gameManager) gameManager->EnemyDied(enemyValue);
+    if (enemySpawner) enemySpawner->EnemyGone();
 }
 
 void HealthControllerEnemy::MatWhite() { StartHitFlash(*this); }
@@ -49,7 +47,9 @@ void HealthControllerEnemy::Reflect(TypeBuilder<HealthControllerEnemy>& r) {
         .Field("gameCamera", &HealthControllerEnemy::gameCamera)
         .Field("healthCanvas", &HealthControllerEnemy::healthCanvas)
         .Field("gameManager", &HealthControllerEnemy::gameManager)
+        .RequiredAtRunTime()
         .Field("enemySpawner", &HealthControllerEnemy::enemySpawner)
+        .RequiredAtRunTime()
         .Field("ragdollManager", &HealthControllerEnemy::ragdollManager)
         .Field("renderes", &HealthControllerEnemy::renderes)
         .Field("normalMat", &HealthControllerEnemy::normalMat)

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "game/combat/BattleEvents.h"
 #include "game/combat/HitFlash.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
@@ -11,8 +12,6 @@
 
 namespace game {
 
-class EnemySpawner;
-class GameManager;
 class RagdollManager;
 
 // An enemy's hit points. Its death pays the player and counts towards the end of the wave; it
@@ -27,8 +26,8 @@ public:
     platform::Ref<platform::Image> healthLine;
     platform::Ref<platform::Camera> gameCamera;
     platform::Ref<platform::GameObject> healthCanvas;
-    platform::Ref<GameManager> gameManager;
-    platform::Ref<EnemySpawner> enemySpawner;
+    platform::Ref<BattleFlow> gameManager;
+    platform::Ref<WaveCounter> enemySpawner;
     platform::Ref<RagdollManager> ragdollManager;
     Renderers renderes;
     std::shared_ptr<platform::Material> normalMat, whiteMat, deadMat;

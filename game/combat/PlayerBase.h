@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "game/combat/BattleEvents.h"
 #include "game/combat/HitFlash.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
@@ -9,8 +10,6 @@
 #include "platform/ui/Slider.h"
 
 namespace game {
-
-class GameManager;
 
 // The player's base at the end of the roads; the level is lost when it falls.
 class PlayerBase : public platform::Component {
@@ -22,7 +21,7 @@ public:
     bool isDead = false;
     platform::Ref<platform::Slider> slider;
     platform::Ref<platform::GameObject> healthCanvas;
-    platform::Ref<GameManager> gameManager;
+    platform::Ref<BattleFlow> gameManager;
     Renderers renderes;
     std::shared_ptr<platform::Material> normalMat, whiteMat, deadMat;
     float showDelta = 0;

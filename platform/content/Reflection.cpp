@@ -61,10 +61,11 @@ std::string ClosestNames(std::string_view wanted, std::vector<std::string> names
     return out;
 }
 
-std::vector<std::string> UnsetRequiredReferences(const TypeInfo& type, Component* c) {
+std::vector<std::string> UnsetRequiredReferences(const TypeInfo& type, Component* c, bool contentOnly) {
     std::vector<std::string> unset;
     for (const FieldInfo& f : type.fields)
-        if (f.required && f.type->referent && !f.type->referent(f.access(c))) unset.push_back(f.name);
+        if ((contentOnly ? f.requiredInContent : f.required) && f.type->referent && !f.type->referent(f.access(c)))
+            unset.push_back(f.name);
     return unset;
 }
 

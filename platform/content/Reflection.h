@@ -74,8 +74,10 @@ struct FieldInfo {
     // Optional: writes the value through the owner (for flags that notify when they change).
     std::function<void(void* owner, const void* value)> setter;
     // A reference the component cannot work without: the checker refuses content that leaves it
-    // unset, and a development build logs it once at run time.
+    // unset, and a development build logs it once at run time. One the component finds for itself
+    // when it wakes is required at run time only.
     bool required = false;
+    bool requiredInContent = false;
 };
 
 struct StructInfo {
@@ -139,8 +141,9 @@ size_t EditDistance(std::string_view a, std::string_view b);
 // "a, b, c": the names, closest to `wanted` first, for a message about a misspelt field.
 std::string ClosestNames(std::string_view wanted, std::vector<std::string> names);
 std::string ClosestNames(std::string_view wanted, const std::vector<FieldInfo>& fields);
-// The names of the required references of `c` (of type `type`) that are unset.
-std::vector<std::string> UnsetRequiredReferences(const TypeInfo& type, Component* c);
+// The names of the required references of `c` (of type `type`) that are unset; only those content
+// must set, or all of them.
+std::vector<std::string> UnsetRequiredReferences(const TypeInfo& type, Component* c, bool contentOnly);
 
 // Every component type, by name. Filled once at start-up; read-only afterwards.
 class TypeRegistry {
@@ -451,6 +454,12 @@ public:
     }
     // Marks the reference declared just before as one the content must set.
     TypeBuilder& Required() {
+        info_.fields.back().required = info_.fields.back().requiredInContent = true;
+        return *this;
+    }
+    // Marks the reference declared just before as one the component finds when it wakes and cannot
+    // work without.
+    TypeBuilder& RequiredAtRunTime() {
         info_.fields.back().required = true;
         return *this;
     }

@@ -363,9 +363,15 @@ void NodeLoader::CheckRequired() {
     for (const Built& b : built_) {
         if (!b.component->typeInfo()) continue;
         file_ = b.file;
-        for (const std::string& field : UnsetRequiredReferences(*b.component->typeInfo(), b.component))
+        for (const std::string& field : UnsetRequiredReferences(*b.component->typeInfo(), b.component, true)) {
+            // A reference that did not resolve has said so already.
+            const std::string at = Join(b.path, field);
+            if (std::any_of(db_.errors_.begin(), db_.errors_.end(),
+                            [&](const ContentError& e) { return e.file == file_ && e.jsonPath == at; }))
+                continue;
             Error(Join(b.path, field), "required reference \"" + field + "\" of " + b.component->typeInfo()->name +
                                            " is not set");
+        }
     }
     built_.clear();
 }
