@@ -182,8 +182,8 @@ void ReadRoster(Reader& r, ContentDatabase& db, const json& list, Shared& s) {
         // Its death must reach the spawner, or its wave never ends. A template that failed to build
         // has said why in its own file.
         GameObject* built = db.Prefab(*prefab);
-        if (!built && db.PrefabMissing(*prefab))
-            r.Error(At(path, "prefab"), ContentDatabase::MissingPrefabMessage(*prefab));
+        if (std::string refusal = built ? std::string() : db.PrefabRefusal(*prefab); !refusal.empty())
+            r.Error(At(path, "prefab"), refusal);
         else if (built && !HasEnemyHealth(built))
             r.Error(At(path, "prefab"),
                     "\"" + *prefab + "\" has no HealthControllerEnemy, so its wave could never end");

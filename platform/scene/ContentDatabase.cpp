@@ -133,8 +133,8 @@ GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const st
     const std::string name = p.get<std::string>();
     GameObject* tpl = db_.Prefab(name);
     if (!tpl) {
-        if (db_.PrefabMissing(name))
-            Error(Join(path, "prefab"), ContentDatabase::MissingPrefabMessage(name));
+        if (std::string refusal = db_.PrefabRefusal(name); !refusal.empty())
+            Error(Join(path, "prefab"), refusal);
         else
             FailedQuietly();
         if (node.contains("name") && node["name"].is_string())
@@ -312,8 +312,9 @@ Object* NodeLoader::Resolve(const std::string& ref, const std::string& path) {
     if (ref.rfind("prefab:", 0) == 0) {
         const std::string name = ref.substr(7);
         GameObject* tpl = db_.Prefab(name);
-        if (!tpl && db_.PrefabMissing(name)) Error(path, ContentDatabase::MissingPrefabMessage(name));
-        if (!tpl && !db_.PrefabMissing(name)) FailedQuietly();
+        std::string refusal = tpl ? std::string() : db_.PrefabRefusal(name);
+        if (!refusal.empty()) Error(path, refusal);
+        if (!tpl && refusal.empty()) FailedQuietly();
         return tpl;
     }
     if (!ref.empty() && ref[0] == '@') {
@@ -414,24 +415,22 @@ std::shared_ptr<json> ContentDatabase::ReadJson(const std::string& relativePath)
     return nullptr;
 }
 
-std::string ContentDatabase::MissingPrefabMessage(const std::string& name) {
-    return "no prefab \"" + name + "\": prefabs/" + name + ".json not found";
+std::string ContentDatabase::PrefabRefusal(const std::string& name) const {
+    if (prefabsLoading_.count(name)) return "prefab \"" + name + "\" contains itself";
+    auto it = refusedPrefabs_.find(name);
+    return it == refusedPrefabs_.end() ? std::string() : it->second;
 }
 
 GameObject* ContentDatabase::Prefab(const std::string& name) {
+    if (prefabsLoading_.count(name)) return nullptr;
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     std::string file = "prefabs/" + name + ".json";
-    if (IsSafeContentPath(name) && !ReadTextFile(dir_ + "/" + file)) {
-        missingPrefabs_.insert(name);
+    if (!IsSafeContentPath(name))
+        refusedPrefabs_[name] = "prefab name \"" + name + "\" leaves the content folder";
+    else if (!ReadTextFile(dir_ + "/" + file))
+        refusedPrefabs_[name] = "no prefab \"" + name + "\": " + file + " not found";
+    if (refusedPrefabs_.count(name)) {
         prefabs_[name] = nullptr;
-        return nullptr;
-    }
-    if (!IsSafeContentPath(name)) {
-        errors_.push_back({file, "", "prefab name \"" + name + "\" leaves the content folder"});
-        return nullptr;
-    }
-    if (prefabsLoading_.count(name)) {
-        errors_.push_back({file, "", "prefab \"" + name + "\" contains itself"});
         return nullptr;
     }
     auto data = ReadJson(file);

@@ -35,13 +35,12 @@ public:
     // Incremental building, for background loading.
     std::unique_ptr<SceneBuilder> StartScene(const std::string& relativePath, Scene& scene);
 
-    // The template of prefabs/<name>.json, built once; null on errors. A missing file is not an
-    // error of its own: whoever asked for it reports it with the place that named it.
+    // The template of prefabs/<name>.json, built once; null on errors. A name that cannot be a
+    // prefab (no such file, outside the content folder, a prefab inside itself) is no error of its
+    // own: whoever named it reports PrefabRefusal with the place that named it.
     GameObject* Prefab(const std::string& name);
-    // Why Prefab(name) gave null: no such file, or the file's own errors (already reported).
-    bool PrefabMissing(const std::string& name) const { return missingPrefabs_.count(name) > 0; }
-    // The message for content that names a prefab without a file.
-    static std::string MissingPrefabMessage(const std::string& name);
+    // Why Prefab(name) gave null, or empty if the prefab's own file had errors (already reported).
+    std::string PrefabRefusal(const std::string& name) const;
 
     // Loads everything under the content folder without running it, for the content checker.
     void CheckAll();
@@ -66,7 +65,7 @@ private:
     std::unique_ptr<Scene> templates_;
     std::map<std::string, GameObject*> prefabs_;
     std::set<std::string> prefabsLoading_;
-    std::set<std::string> missingPrefabs_;
+    std::map<std::string, std::string> refusedPrefabs_;
     ContentErrors errors_;
 };
 
