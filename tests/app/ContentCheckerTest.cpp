@@ -65,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
              {"levels/2.json: scenery[0].prefab: no prefab \"scenery/tre\": prefabs/scenery/tre.json not found"}},
         // A slip in the level's own keys does not hide one in the nodes it places, and a misspelt
         // key is not also reported missing.
+        Slip{"MisspeltRosterPrefab",
+             "scenes/game.json",
+             {{"\"prefab\": \"enemies/tank\"", "\"prefab\": \"enemies/tnak\""}},
+             {"scenes/game.json: levels.roster[0].prefab: no prefab \"enemies/tnak\": prefabs/enemies/tnak.json not "
+              "found"}},
+        // Without the shared settings no level is built, and nothing that refers into one is blamed.
+        Slip{"SharedLevelSettingsBroken",
+             "scenes/game.json",
+             {{"\"finalMoneyReward\": 195", "\"finalMoneyReward\": \"a lot\""}},
+             {"scenes/game.json: levels.finalMoneyReward: expected a whole number"}},
         Slip{"TwoTyposInALevel",
              "levels/2.json",
              {{"\"firstCoins\"", "\"firstCoin\""},
