@@ -772,7 +772,11 @@ void ExpandLevels(SceneSection& section) {
         section.Failed(root);
         section.AddObject(CheckedNodesOnly(level), file);
     }
-    for (const Level& level : levels) section.AddObject(LevelNode(level, *shared), level.file);
+    for (const Level& level : levels) {
+        section.AddObject(LevelNode(level, *shared), level.file);
+        for (const RosterEntry& e : shared->roster)
+            if (!e.loaded) section.Failed(RootPath(level) + "/AllEnemies/" + TemplateName(e));
+    }
     section.AddObject(CameraPosesNode(levels, *shared), section.sceneFile());
     FillGameManager(section, levels, *shared);
     FillCardManager(section, levels);

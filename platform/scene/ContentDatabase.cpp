@@ -530,7 +530,10 @@ void SceneBuilder::ExpandSections() {
         SceneSection section(s_->db, s_->file, key, it.value(), d["objects"]);
         (*expand)(section);
         for (auto& o : section.added()) s_->added.push_back(std::move(o));
+        // What a section could not make keeps the scene asleep, even when its cause was reported
+        // by an earlier load.
         for (const std::string& f : section.failed()) s_->failedObjects.push_back(f);
+        s_->fieldErrors += section.failed().size();
     }
     s_->fieldErrors += s_->db.errors_.size() - before;
 }
