@@ -132,8 +132,9 @@ void RegisterGameModule() {
     platform::RegisterType<PropController>("PropController");
     platform::RegisterType<PieceController>("PieceController");
     platform::RegisterType<ScreamManager>("ScreamManager");
-    platform::RegisterType<HealthController>("HealthController");
-    platform::RegisterType<HealthControllerEnemy>("HealthControllerEnemy");
+    platform::RegisterType<Health>("Health");
+    platform::RegisterType<HealthController, Health>("HealthController");
+    platform::RegisterType<HealthControllerEnemy, Health>("HealthControllerEnemy");
     platform::RegisterType<PlayerBase>("PlayerBase");
     platform::RegisterType<CamCam>("CamCam");
     platform::RegisterType<CameraHolder>("CameraHolder");

@@ -15,8 +15,6 @@ void HealthController::Awake() {
     if (!gameManager) gameManager = FindObjectOfType<BattleFlow>();
 }
 
-void HealthController::Update() { FaceCamera(healthCanvas, gameCamera); }
-
 void HealthController::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
     if (isDead || !gameManager || !gameManager->battleRunning()) return;
     if (!TakeHit(*this, damage)) Die(attackerT, itsExplosion);
@@ -38,34 +36,15 @@ void HealthController::Heal(float healAmount) {
     if (healParticle) healParticle->SetActive(true);
 }
 
-void HealthController::MatWhite() { StartHitFlash(*this); }
-
-void HealthController::MatNormal() { EndHitFlash(*this); }
-
 void HealthController::Reflect(TypeBuilder<HealthController>& r) {
-    r.Field("maxHealth", &HealthController::maxHealth)
-        .Field("healthAmount", &HealthController::healthAmount)
-        .Field("isDead", &HealthController::isDead)
-        .Field("healthCanvas", &HealthController::healthCanvas)
-        .Required()
-        .Field("attacker", &HealthController::attacker)
-        .Field("healthLine", &HealthController::healthLine)
-        .Required()
-        .Field("gameCamera", &HealthController::gameCamera)
+    r.Required("healthCanvas")
+        .Required("healthLine")
         .Field("cardManager", &HealthController::cardManager)
         .Field("gameManager", &HealthController::gameManager)
         .RequiredAtRunTime()
-        .Field("ragdollManager", &HealthController::ragdollManager)
-        .Field("renderes", &HealthController::renderes)
-        .Field("normalMat", &HealthController::normalMat)
-        .Field("whiteMat", &HealthController::whiteMat)
-        .Field("deadMat", &HealthController::deadMat)
         .Field("healParticle", &HealthController::healParticle)
         .Method("ReduceHealth", &HealthController::ReduceHealth)
-        .Method("Heal", &HealthController::Heal)
-        .Method("MatWhite", &HealthController::MatWhite)
-        .Method("MatNormal", &HealthController::MatNormal)
-        .Method("DeadMat", &HealthController::DeadMat);
+        .Method("Heal", &HealthController::Heal);
 }
 
 }  // namespace game

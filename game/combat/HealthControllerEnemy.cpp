@@ -14,8 +14,6 @@ void HealthControllerEnemy::Awake() {
     if (!enemySpawner) enemySpawner = FindObjectOfType<WaveCounter>();
 }
 
-void HealthControllerEnemy::Update() { FaceCamera(healthCanvas, gameCamera); }
-
 void HealthControllerEnemy::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
     if (isDead) return;
     if (!TakeHit(*this, damage)) Die(attackerT, itsExplosion);
@@ -33,32 +31,13 @@ void HealthControllerEnemy::Die(Transform* attackerT, bool itsExplosion) {
     if (enemySpawner) enemySpawner->EnemyGone();
 }
 
-void HealthControllerEnemy::MatWhite() { StartHitFlash(*this); }
-
-void HealthControllerEnemy::MatNormal() { EndHitFlash(*this); }
-
 void HealthControllerEnemy::Reflect(TypeBuilder<HealthControllerEnemy>& r) {
     r.Field("enemyValue", &HealthControllerEnemy::enemyValue)
-        .Field("maxHealth", &HealthControllerEnemy::maxHealth)
-        .Field("healthAmount", &HealthControllerEnemy::healthAmount)
-        .Field("isDead", &HealthControllerEnemy::isDead)
-        .Field("attacker", &HealthControllerEnemy::attacker)
-        .Field("healthLine", &HealthControllerEnemy::healthLine)
-        .Field("gameCamera", &HealthControllerEnemy::gameCamera)
-        .Field("healthCanvas", &HealthControllerEnemy::healthCanvas)
         .Field("gameManager", &HealthControllerEnemy::gameManager)
         .RequiredAtRunTime()
         .Field("enemySpawner", &HealthControllerEnemy::enemySpawner)
         .RequiredAtRunTime()
-        .Field("ragdollManager", &HealthControllerEnemy::ragdollManager)
-        .Field("renderes", &HealthControllerEnemy::renderes)
-        .Field("normalMat", &HealthControllerEnemy::normalMat)
-        .Field("whiteMat", &HealthControllerEnemy::whiteMat)
-        .Field("deadMat", &HealthControllerEnemy::deadMat)
-        .Method("ReduceHealth", &HealthControllerEnemy::ReduceHealth)
-        .Method("MatWhite", &HealthControllerEnemy::MatWhite)
-        .Method("MatNormal", &HealthControllerEnemy::MatNormal)
-        .Method("DeadMat", &HealthControllerEnemy::DeadMat);
+        .Method("ReduceHealth", &HealthControllerEnemy::ReduceHealth);
 }
 
 }  // namespace game

@@ -457,6 +457,12 @@ public:
         info_.fields.back().required = info_.fields.back().requiredInContent = true;
         return *this;
     }
+    // Marks a reference of the base type's as one this type's content must set.
+    TypeBuilder& Required(std::string_view field) {
+        for (FieldInfo& f : info_.fields)
+            if (f.name == field) f.required = f.requiredInContent = true;
+        return *this;
+    }
     // Marks the reference declared just before as one the component finds when it wakes and cannot
     // work without.
     TypeBuilder& RequiredAtRunTime() {
