@@ -101,11 +101,16 @@ void RegisterGameModule() {
     RegisterLevelFiles();
     platform::RegisterType<Rotator>("Rotator");
     platform::RegisterType<WorldPool>("WorldPool");
-    platform::RegisterType<GameManager>("GameManager");
+    // The battle's listeners first, so that combat finds them by the part they answer.
+    platform::RegisterType<BattleFlow>("BattleFlow");
+    platform::RegisterType<WaveCounter>("WaveCounter");
+    platform::RegisterType<ArmyList>("ArmyList");
+    platform::RegisterType<CardRules, ArmyList>("CardRules");
+    platform::RegisterType<GameManager, BattleFlow>("GameManager");
     platform::RegisterType<LevelLoader>("LevelLoader");
-    platform::RegisterType<EnemySpawner>("EnemySpawner");
+    platform::RegisterType<EnemySpawner, WaveCounter>("EnemySpawner");
     platform::RegisterType<AttackingState>("AttackingState");
-    platform::RegisterType<CardManager>("CardManager");
+    platform::RegisterType<CardManager, CardRules>("CardManager");
     platform::RegisterType<CardState>("CardState");
     platform::RegisterType<UpgradeInfo>("UpgradeInfo");
     platform::RegisterType<InfoPanel>("InfoPanel");
@@ -129,8 +134,9 @@ void RegisterGameModule() {
     platform::RegisterType<PropController>("PropController");
     platform::RegisterType<PieceController>("PieceController");
     platform::RegisterType<ScreamManager>("ScreamManager");
-    platform::RegisterType<HealthController>("HealthController");
-    platform::RegisterType<HealthControllerEnemy>("HealthControllerEnemy");
+    platform::RegisterType<Health>("Health");
+    platform::RegisterType<HealthController, Health>("HealthController");
+    platform::RegisterType<HealthControllerEnemy, Health>("HealthControllerEnemy");
     platform::RegisterType<PlayerBase>("PlayerBase");
     platform::RegisterType<CamCam>("CamCam");
     platform::RegisterType<CameraHolder>("CameraHolder");
