@@ -32,7 +32,9 @@ void HealthControllerEnemy::Die(Transform* attackerT, bool itsExplosion) {
 }
 
 void HealthControllerEnemy::Reflect(TypeBuilder<HealthControllerEnemy>& r) {
-    r.Field("enemyValue", &HealthControllerEnemy::enemyValue)
+    r.Required("healthCanvas")
+        .Required("healthLine")
+        .Field("enemyValue", &HealthControllerEnemy::enemyValue)
         .Field("gameManager", &HealthControllerEnemy::gameManager)
         .RequiredAtRunTime()
         .Field("enemySpawner", &HealthControllerEnemy::enemySpawner)
