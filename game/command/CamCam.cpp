@@ -52,6 +52,7 @@ void CamCam::SetCamera() {
 void CamCam::Update() {
     if (gameManager && (gameManager->tutorial || gameManager->gameIsPaused)) return;
     if (Input::touchCount() <= 1 && isMoving) Pan();
+    Zoom();
     if (playerGunIsOn) Aim(playerGun.get());
     if (playerRocketIsOn) Aim(playerRocket.get());
 }
@@ -71,6 +72,21 @@ void CamCam::Pan() {
     float t = std::clamp(Time::deltaTime() * smoothSpeed, 0.0f, 1.0f);
     Vector3 rig = cameraHolder->position();
     cameraHolder->SetPosition(rig + (targetPosition - rig) * t);
+}
+
+void CamCam::Zoom() {
+    auto* camera = GetComponent<Camera>();
+    if (!camera || zoomBounds.size() < 2) return;
+    float fov = camera->fieldOfView - Input::mouseScrollDelta() * zoomStep;
+    if (Input::touchCount() >= 2) {
+        Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
+        float now = Vector2::Distance(a.position, b.position);
+        float before = Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+        // Spreading the fingers narrows the lens in proportion, as if the picture were stretched.
+        if (now > 1 && before > 1) fov *= before / now;
+    }
+    // A level's own pose may lie outside the bounds; it stands until the player zooms.
+    if (fov != camera->fieldOfView) camera->fieldOfView = Bound(fov, zoomBounds[0], zoomBounds[1]);
 }
 
 void CamCam::Aim(Transform* pivot) {
@@ -95,6 +111,8 @@ void CamCam::Reflect(TypeBuilder<CamCam>& r) {
         .Field("playerRocket", &CamCam::playerRocket)
         .Field("bounds", &CamCam::bounds)
         .Field("cameraStatesParent", &CamCam::cameraStatesParent)
+        .Field("zoomBounds", &CamCam::zoomBounds)
+        .Field("zoomStep", &CamCam::zoomStep)
         .Method("MovingState", &CamCam::MovingState);
 }
 
