@@ -107,8 +107,8 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     ASSERT_NE(cam->cameraStatesParent.get(), nullptr);
     ASSERT_EQ(cam->cameraStatesParent->childCount(), 30);
     Transform* pose = cam->cameraStatesParent->GetChild(16);
-    ExpectNear(pose->position(), {0, 28, -14});
-    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(45, 0, 0)), 1e-3f);
+    ExpectNear(pose->position(), {0, 38, -29});
+    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(48, 0, 0)), 1e-3f);
     // The file's lens, wide enough to show the last 40 m of every road.
     auto* lens = pose->GetComponent<CameraPose>();
     ASSERT_NE(lens, nullptr);
