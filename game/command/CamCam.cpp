@@ -1,12 +1,14 @@
 #include "game/command/CamCam.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/command/CameraPose.h"
 #include "game/flow/ContentChecks.h"
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -43,16 +45,32 @@ void CamCam::SetCamera() {
     Transform* pose = cameraStatesParent->GetChild(level - 1);
     cameraHolder->SetPositionAndRotation(pose->position(), pose->rotation());
     targetPosition = cameraHolder->position();
-    if (auto* camera = GetComponent<Camera>()) {
-        const auto* lens = pose->GetComponent<CameraPose>();
-        camera->fieldOfView = lens ? lens->fieldOfView : defaultFieldOfView_;
-    }
+    const auto* lens = pose->GetComponent<CameraPose>();
+    wideFieldOfView_ = lens ? lens->fieldOfView : defaultFieldOfView_;
+    ApplyLens(true);
+}
+
+float CamCam::FieldOfViewFor(float wideFieldOfView, float aspect) {
+    if (aspect <= 0 || aspect >= kWideAspect) return wideFieldOfView;
+    float half = std::tan(wideFieldOfView * 0.5f * Mathf::Deg2Rad) * kWideAspect / aspect;
+    return 2.0f * std::atan(half) * Mathf::Rad2Deg;
+}
+
+void CamCam::ApplyLens(bool always) {
+    auto* camera = GetComponent<Camera>();
+    if (!camera || wideFieldOfView_ <= 0) return;
+    float aspect = camera->aspect();
+    if (!always && aspect == appliedAspect_ && wideFieldOfView_ == appliedWide_) return;
+    appliedAspect_ = aspect;
+    appliedWide_ = wideFieldOfView_;
+    camera->fieldOfView = FieldOfViewFor(wideFieldOfView_, aspect);
 }
 
 void CamCam::Update() {
     if (gameManager && (gameManager->tutorial || gameManager->gameIsPaused)) return;
     if (Input::touchCount() <= 1 && isMoving) Pan();
     Zoom();
+    ApplyLens();  // the screen may have turned
     if (playerGunIsOn) Aim(playerGun.get());
     if (playerRocketIsOn) Aim(playerRocket.get());
 }
@@ -75,9 +93,8 @@ void CamCam::Pan() {
 }
 
 void CamCam::Zoom() {
-    auto* camera = GetComponent<Camera>();
-    if (!camera || zoomBounds.size() < 2) return;
-    float fov = camera->fieldOfView - Input::mouseScrollDelta() * zoomStep;
+    if (zoomBounds.size() < 2 || wideFieldOfView_ <= 0) return;
+    float fov = wideFieldOfView_ - Input::mouseScrollDelta() * zoomStep;
     if (Input::touchCount() >= 2) {
         Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
         float now = Vector2::Distance(a.position, b.position);
@@ -86,7 +103,7 @@ void CamCam::Zoom() {
         if (now > 1 && before > 1) fov *= before / now;
     }
     // A level's own pose may lie outside the bounds; it stands until the player zooms.
-    if (fov != camera->fieldOfView) camera->fieldOfView = Bound(fov, zoomBounds[0], zoomBounds[1]);
+    if (fov != wideFieldOfView_) wideFieldOfView_ = Bound(fov, zoomBounds[0], zoomBounds[1]);
 }
 
 void CamCam::Aim(Transform* pivot) {

@@ -18,6 +18,9 @@ class GameManager;
 class CamCam : public platform::Component {
 public:
     static constexpr float kAimDistance = 200;
+    // Poses and zoom bounds are written for a screen this wide; a taller screen widens the
+    // vertical lens so that the same ground still fits across.
+    static constexpr float kWideAspect = 16.0f / 9.0f;
 
     bool isMoving = true;
     bool playerGunIsOn = false;
@@ -46,12 +49,21 @@ public:
 
     void MovingState(bool state) { isMoving = state; }
 
+    // The vertical field of view that shows across a screen of `aspect` what `wideFieldOfView`
+    // shows across a wide one.
+    static float FieldOfViewFor(float wideFieldOfView, float aspect);
+
     static void Reflect(platform::TypeBuilder<CamCam>& r);
 
 private:
     void SetCamera();
     // The lens the camera came with, for levels whose pose does not choose one.
     float defaultFieldOfView_ = 0;
+    // The lens as chosen for a wide screen (by the pose, or zoomed by the player).
+    float wideFieldOfView_ = 0;
+    // What the lens was last set from: it is set again only when one of them changes.
+    float appliedWide_ = 0, appliedAspect_ = 0;
+    void ApplyLens(bool always = false);
     void Pan();
     void Zoom();
     void Aim(platform::Transform* pivot);

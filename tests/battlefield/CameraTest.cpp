@@ -1,11 +1,14 @@
 // The battle camera: start pose, one-finger panning inside the bounds, walls, weapon aiming and
 // the minimap.
+#include <cmath>
+
 #include "BattlefieldFixture.h"
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
 #include "game/command/CameraPose.h"
 #include "game/command/WallState.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 
@@ -167,6 +170,16 @@ TEST_F(CameraTest, ALevelsLensOutsideTheZoomBoundsStandsUntilThePlayerZooms) {
     Input::MouseScroll(5);
     Tick();
     EXPECT_FLOAT_EQ(lens->fieldOfView, 30) << "a camera without zoom bounds does not zoom";
+}
+
+TEST_F(CameraTest, ATallScreenWidensTheVerticalLensToKeepTheGroundAcross) {
+    // A 60-degree wide-screen lens is tan 30 across 16:9; on a 9:16 portrait screen the same
+    // width needs a vertical half-angle of atan(tan 30 x (16/9)^2).
+    EXPECT_FLOAT_EQ(CamCam::FieldOfViewFor(60, CamCam::kWideAspect), 60);
+    EXPECT_FLOAT_EQ(CamCam::FieldOfViewFor(60, 2.4f), 60) << "wider screens keep the pose's lens";
+    float portrait = CamCam::FieldOfViewFor(60, 9.0f / 16.0f);
+    EXPECT_NEAR(portrait, 2 * std::atan(std::tan(30 * Mathf::Deg2Rad) * 256.0f / 81.0f) * Mathf::Rad2Deg, 1e-3f);
+    EXPECT_LT(portrait, 180.0f);
 }
 
 TEST_F(CameraTest, NothingPansDuringTheTutorialOrAPause) {
