@@ -85,6 +85,7 @@
 #include "game/flow/LevelLoader.h"
 #include "game/flow/MobileUtileScript.h"
 #include "game/flow/TestCanvas.h"
+#include "game/flow/WaitingEnemyMarkers.h"
 #include "game/flow/notifManager.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -159,6 +160,7 @@ void RegisterGameModule() {
     platform::RegisterType<CarNavigationWithoutRigidbody>("CarNavigationWithoutRigidbody");
     platform::RegisterType<PointSensor>("PointSensor");
     platform::RegisterType<FlagController>("FlagController");
+    platform::RegisterType<WaitingEnemyMarkers>("WaitingEnemyMarkers");
     platform::RegisterType<LookAtCamera>("LookAtCamera");
     platform::RegisterType<StayInside>("StayInside");
     platform::RegisterType<OJig>("OJig");

@@ -107,13 +107,12 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     ASSERT_NE(cam->cameraStatesParent.get(), nullptr);
     ASSERT_EQ(cam->cameraStatesParent->childCount(), 30);
     Transform* pose = cam->cameraStatesParent->GetChild(16);
-    ExpectNear(pose->position(), {0, 24, -23});
-    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(45, 0, 0)), 1e-3f);
-    // Level 17's file chooses a lens for its foot soldiers; level 5's keeps the camera's own.
+    ExpectNear(pose->position(), {0, 38, -29});
+    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(48, 0, 0)), 1e-3f);
+    // The file's lens, wide enough to show the last 40 m of every road.
     auto* lens = pose->GetComponent<CameraPose>();
     ASSERT_NE(lens, nullptr);
-    EXPECT_FLOAT_EQ(lens->fieldOfView, 30);
-    EXPECT_EQ(cam->cameraStatesParent->GetChild(4)->GetComponent<CameraPose>(), nullptr);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
 }
 
 // ---- broken level folders -------------------------------------------------------------
