@@ -48,12 +48,15 @@ void CamCam::SetCamera() {
     targetPosition = cameraHolder->position();
     const auto* lens = pose->GetComponent<CameraPose>();
     wideFieldOfView_ = lens ? lens->fieldOfView : defaultFieldOfView_;
-    ApplyLens();
+    ApplyLens(true);
 }
 
-void CamCam::ApplyLens() {
+// Only a new lens or a zoom sets the camera's field of view; anything else may set it in between.
+void CamCam::ApplyLens(bool always) {
     auto* camera = GetComponent<Camera>();
-    if (camera && wideFieldOfView_ > 0) camera->fieldOfView = wideFieldOfView_;
+    if (!camera || wideFieldOfView_ <= 0 || (!always && wideFieldOfView_ == appliedWide_)) return;
+    appliedWide_ = wideFieldOfView_;
+    camera->fieldOfView = wideFieldOfView_;
 }
 
 void CamCam::Update() {

@@ -56,7 +56,8 @@ private:
     // The lens as chosen by the pose or zoomed by the player; a tall screen widens it in the
     // camera itself (Camera.narrowestAspect).
     float wideFieldOfView_ = 0;
-    void ApplyLens();
+    float appliedWide_ = 0;  // what the lens was last set from
+    void ApplyLens(bool always = false);
     void Pan();
     void Zoom();
     void Aim(platform::Transform* pivot);
