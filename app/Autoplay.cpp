@@ -398,7 +398,7 @@ private:
             return;
         }
         wait_ = 8;
-        CardManager* cm = gm.cardManager.get();
+        auto* cm = dynamic_cast<CardManager*>(gm.cardManager.get());
         if (!cm) return;
         if (roads_.empty()) LearnRoads(gm);
         // Double speed, through the top bar's button, as a player in a hurry would.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/SavedProgress.h"
+
 namespace platform {
 class ContentDatabase;
 }
@@ -15,7 +17,7 @@ enum class Skill { Weak, Good, Idle };
 
 struct AutoplayOptions {
     int firstLevel = 1;
-    int lastLevel = 30;
+    int lastLevel = game::kMaxLevel;
     Skill skill = Skill::Good;
     unsigned seed = 1;
     int seeds = 1;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/SavedProgress.h"
+
 namespace roadhold {
 
 struct Options {
@@ -13,7 +15,7 @@ struct Options {
     bool development = false;
     bool memoryStore = false;
     bool autoplay = false;
-    int firstLevel = 1, lastLevel = 30;
+    int firstLevel = 1, lastLevel = game::kMaxLevel;
     std::string skill = "good";
     int seeds = 1;
     std::string contentDir;

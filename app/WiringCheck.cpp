@@ -78,8 +78,7 @@ void CheckHealth(const Source& s, const json& node, const std::string& path, Con
         std::string type = c.is_object() ? c.value("type", "") : "";
         if (type != "HealthController" && type != "HealthControllerEnemy") continue;
         std::string p = At(path, "components[" + std::to_string(i) + "]");
-        if (!Wired(c, "healthCanvas") || !Wired(c, "healthLine"))
-            out.push_back({s.file, p, type + " has no health bar wired (healthCanvas and healthLine)"});
+        // The bar is a required reference of both health types: the loader reports it by field.
         if (!Wired(c, "renderes") || !Wired(c, "whiteMat") || !Wired(c, "normalMat"))
             out.push_back({s.file, p, type + " has no hit flash wired (renderes, whiteMat and normalMat)"});
     }

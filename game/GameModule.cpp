@@ -85,6 +85,7 @@
 #include "game/flow/LevelLoader.h"
 #include "game/flow/MobileUtileScript.h"
 #include "game/flow/TestCanvas.h"
+#include "game/flow/WaitingEnemyMarkers.h"
 #include "game/flow/notifManager.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -101,11 +102,16 @@ void RegisterGameModule() {
     RegisterLevelFiles();
     platform::RegisterType<Rotator>("Rotator");
     platform::RegisterType<WorldPool>("WorldPool");
-    platform::RegisterType<GameManager>("GameManager");
+    // The battle's listeners first, so that combat finds them by the part they answer.
+    platform::RegisterType<BattleFlow>("BattleFlow");
+    platform::RegisterType<WaveCounter>("WaveCounter");
+    platform::RegisterType<ArmyList>("ArmyList");
+    platform::RegisterType<CardRules, ArmyList>("CardRules");
+    platform::RegisterType<GameManager, BattleFlow>("GameManager");
     platform::RegisterType<LevelLoader>("LevelLoader");
-    platform::RegisterType<EnemySpawner>("EnemySpawner");
+    platform::RegisterType<EnemySpawner, WaveCounter>("EnemySpawner");
     platform::RegisterType<AttackingState>("AttackingState");
-    platform::RegisterType<CardManager>("CardManager");
+    platform::RegisterType<CardManager, CardRules>("CardManager");
     platform::RegisterType<CardState>("CardState");
     platform::RegisterType<UpgradeInfo>("UpgradeInfo");
     platform::RegisterType<InfoPanel>("InfoPanel");
@@ -129,8 +135,9 @@ void RegisterGameModule() {
     platform::RegisterType<PropController>("PropController");
     platform::RegisterType<PieceController>("PieceController");
     platform::RegisterType<ScreamManager>("ScreamManager");
-    platform::RegisterType<HealthController>("HealthController");
-    platform::RegisterType<HealthControllerEnemy>("HealthControllerEnemy");
+    platform::RegisterType<Health>("Health");
+    platform::RegisterType<HealthController, Health>("HealthController");
+    platform::RegisterType<HealthControllerEnemy, Health>("HealthControllerEnemy");
     platform::RegisterType<PlayerBase>("PlayerBase");
     platform::RegisterType<CamCam>("CamCam");
     platform::RegisterType<CameraHolder>("CameraHolder");
@@ -153,6 +160,7 @@ void RegisterGameModule() {
     platform::RegisterType<CarNavigationWithoutRigidbody>("CarNavigationWithoutRigidbody");
     platform::RegisterType<PointSensor>("PointSensor");
     platform::RegisterType<FlagController>("FlagController");
+    platform::RegisterType<WaitingEnemyMarkers>("WaitingEnemyMarkers");
     platform::RegisterType<LookAtCamera>("LookAtCamera");
     platform::RegisterType<StayInside>("StayInside");
     platform::RegisterType<OJig>("OJig");

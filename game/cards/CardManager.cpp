@@ -410,6 +410,10 @@ void CardManager::ApplyPowerupEffect(int card) {
 
 // ---- the battle hand's locks -------------------------------------------------------------
 
+void CardManager::UnitLost(HealthController& unit) {
+    std::erase_if(armyHealthControllers, [&unit](const auto& h) { return h == &unit; });
+}
+
 void CardManager::CheckCardLocks() {
     if (!gameManager) return;
     auto showLock = [this](GameObject* card, GameObject* lock) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/flow/CardRules.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Vector2.h"
@@ -23,7 +24,7 @@ class InfoPanel;
 
 // The player's cards: the collections, the stored slots and card levels, upgrades, and the
 // battle hand with its locks.
-class CardManager : public platform::Component {
+class CardManager : public CardRules {
 public:
     using Objects = std::vector<platform::Ref<platform::GameObject>>;
     using Labels = std::vector<platform::Ref<platform::Text>>;
@@ -125,10 +126,12 @@ public:
     void UpgradeForce2();
     void UpgradeForce3();
     // Gives every unit template and powerup the stats of its own card's level, for the level about to be played.
-    void ApplyCardLevels();
+    void ApplyCardLevels() override;
 
     // Shows the lock over every hand card the player cannot afford with the coins at hand.
-    void CheckCardLocks();
+    void CheckCardLocks() override;
+    // A fallen unit leaves the army before its tag changes.
+    void UnitLost(HealthController& unit) override;
 
     static void Reflect(platform::TypeBuilder<CardManager>& r);
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "game/cards/CardManager.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/RagdollManager.h"
-#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/scene/Scene.h"
 
@@ -14,13 +12,11 @@ namespace game {
 using namespace platform;
 
 void HealthController::Awake() {
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+    if (!gameManager) gameManager = FindObjectOfType<BattleFlow>();
 }
 
-void HealthController::Update() { FaceCamera(healthCanvas, gameCamera); }
-
 void HealthController::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
-    if (isDead || !gameManager || !gameManager->mainGameIsRunning) return;
+    if (isDead || !gameManager || !gameManager->battleRunning()) return;
     if (!TakeHit(*this, damage)) Die(attackerT, itsExplosion);
 }
 
@@ -29,7 +25,7 @@ void HealthController::Die(Transform* attackerT, bool itsExplosion) {
     attacker = attackerT;
     isDead = true;
     if (healthCanvas) healthCanvas->SetActive(false);
-    if (cardManager) std::erase_if(cardManager->armyHealthControllers, [this](const auto& h) { return h == this; });
+    if (cardManager) cardManager->UnitLost(*this);
     gameObject()->SetTag("Untagged");
     if (ragdollManager) ragdollManager->ToggleRagdoll(true, attackerT, itsExplosion);
 }
@@ -40,31 +36,15 @@ void HealthController::Heal(float healAmount) {
     if (healParticle) healParticle->SetActive(true);
 }
 
-void HealthController::MatWhite() { StartHitFlash(*this); }
-
-void HealthController::MatNormal() { EndHitFlash(*this); }
-
 void HealthController::Reflect(TypeBuilder<HealthController>& r) {
-    r.Field("maxHealth", &HealthController::maxHealth)
-        .Field("healthAmount", &HealthController::healthAmount)
-        .Field("isDead", &HealthController::isDead)
-        .Field("healthCanvas", &HealthController::healthCanvas)
-        .Field("attacker", &HealthController::attacker)
-        .Field("healthLine", &HealthController::healthLine)
-        .Field("gameCamera", &HealthController::gameCamera)
+    r.Required("healthCanvas")
+        .Required("healthLine")
         .Field("cardManager", &HealthController::cardManager)
         .Field("gameManager", &HealthController::gameManager)
-        .Field("ragdollManager", &HealthController::ragdollManager)
-        .Field("renderes", &HealthController::renderes)
-        .Field("normalMat", &HealthController::normalMat)
-        .Field("whiteMat", &HealthController::whiteMat)
-        .Field("deadMat", &HealthController::deadMat)
+        .RequiredAtRunTime()
         .Field("healParticle", &HealthController::healParticle)
         .Method("ReduceHealth", &HealthController::ReduceHealth)
-        .Method("Heal", &HealthController::Heal)
-        .Method("MatWhite", &HealthController::MatWhite)
-        .Method("MatNormal", &HealthController::MatNormal)
-        .Method("DeadMat", &HealthController::DeadMat);
+        .Method("Heal", &HealthController::Heal);
 }
 
 }  // namespace game

@@ -1,45 +1,22 @@
 #pragma once
-#include <memory>
-
-#include "game/combat/HitFlash.h"
-#include "platform/render/Camera.h"
-#include "platform/scene/Component.h"
+#include "game/combat/BattleEvents.h"
+#include "game/combat/Health.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
-#include "platform/scene/Transform.h"
-#include "platform/ui/Image.h"
 
 namespace game {
 
-class CardManager;
-class GameManager;
-class RagdollManager;
-
 // The hit points of a deployed friendly unit or of the friendly rocket launcher. It takes no
 // damage while the level is not running.
-class HealthController : public platform::Component {
+class HealthController : public Health {
 public:
-    float maxHealth = 1000;
-    float healthAmount = 1;
-    bool isDead = false;
-    platform::Ref<platform::GameObject> healthCanvas;
-    platform::Ref<platform::Transform> attacker;
-    platform::Ref<platform::Image> healthLine;
-    platform::Ref<platform::Camera> gameCamera;
-    platform::Ref<CardManager> cardManager;
-    platform::Ref<GameManager> gameManager;
-    platform::Ref<RagdollManager> ragdollManager;
-    Renderers renderes;
-    std::shared_ptr<platform::Material> normalMat, whiteMat, deadMat;
+    platform::Ref<ArmyList> cardManager;
+    platform::Ref<BattleFlow> gameManager;
     platform::Ref<platform::GameObject> healParticle;
 
     void Awake() override;
-    void Update() override;
-    void ReduceHealth(float damage, platform::Transform* attackerT, bool itsExplosion);
+    void ReduceHealth(float damage, platform::Transform* attackerT, bool itsExplosion) override;
     void Heal(float healAmount);
-    void MatWhite();
-    void MatNormal();
-    void DeadMat() { SetLook(renderes, deadMat); }
 
     static void Reflect(platform::TypeBuilder<HealthController>& r);
 

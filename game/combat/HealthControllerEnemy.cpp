@@ -2,8 +2,6 @@
 
 #include "game/combat/HealthBar.h"
 #include "game/combat/RagdollManager.h"
-#include "game/flow/EnemySpawner.h"
-#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/scene/Scene.h"
 
@@ -12,11 +10,9 @@ namespace game {
 using namespace platform;
 
 void HealthControllerEnemy::Awake() {
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
-    if (!enemySpawner) enemySpawner = FindObjectOfType<EnemySpawner>();
+    if (!gameManager) gameManager = FindObjectOfType<BattleFlow>();
+    if (!enemySpawner) enemySpawner = FindObjectOfType<WaveCounter>();
 }
-
-void HealthControllerEnemy::Update() { FaceCamera(healthCanvas, gameCamera); }
 
 void HealthControllerEnemy::ReduceHealth(float damage, Transform* attackerT, bool itsExplosion) {
     if (isDead) return;
@@ -31,34 +27,19 @@ void HealthControllerEnemy::Die(Transform* attackerT, bool itsExplosion) {
     if (healthCanvas) healthCanvas->SetActive(false);
     gameObject()->SetTag("Untagged");
     if (ragdollManager) ragdollManager->ToggleRagdoll(true, attackerT, itsExplosion);
-    if (gameManager) gameManager->ChangeCoin(enemyValue);
-    if (enemySpawner) enemySpawner->CheckEnemiesLeft();
+    if (gameManager) gameManager->EnemyDied(enemyValue);
+    if (enemySpawner) enemySpawner->EnemyGone();
 }
 
-void HealthControllerEnemy::MatWhite() { StartHitFlash(*this); }
-
-void HealthControllerEnemy::MatNormal() { EndHitFlash(*this); }
-
 void HealthControllerEnemy::Reflect(TypeBuilder<HealthControllerEnemy>& r) {
-    r.Field("enemyValue", &HealthControllerEnemy::enemyValue)
-        .Field("maxHealth", &HealthControllerEnemy::maxHealth)
-        .Field("healthAmount", &HealthControllerEnemy::healthAmount)
-        .Field("isDead", &HealthControllerEnemy::isDead)
-        .Field("attacker", &HealthControllerEnemy::attacker)
-        .Field("healthLine", &HealthControllerEnemy::healthLine)
-        .Field("gameCamera", &HealthControllerEnemy::gameCamera)
-        .Field("healthCanvas", &HealthControllerEnemy::healthCanvas)
+    r.Required("healthCanvas")
+        .Required("healthLine")
+        .Field("enemyValue", &HealthControllerEnemy::enemyValue)
         .Field("gameManager", &HealthControllerEnemy::gameManager)
+        .RequiredAtRunTime()
         .Field("enemySpawner", &HealthControllerEnemy::enemySpawner)
-        .Field("ragdollManager", &HealthControllerEnemy::ragdollManager)
-        .Field("renderes", &HealthControllerEnemy::renderes)
-        .Field("normalMat", &HealthControllerEnemy::normalMat)
-        .Field("whiteMat", &HealthControllerEnemy::whiteMat)
-        .Field("deadMat", &HealthControllerEnemy::deadMat)
-        .Method("ReduceHealth", &HealthControllerEnemy::ReduceHealth)
-        .Method("MatWhite", &HealthControllerEnemy::MatWhite)
-        .Method("MatNormal", &HealthControllerEnemy::MatNormal)
-        .Method("DeadMat", &HealthControllerEnemy::DeadMat);
+        .RequiredAtRunTime()
+        .Method("ReduceHealth", &HealthControllerEnemy::ReduceHealth);
 }
 
 }  // namespace game

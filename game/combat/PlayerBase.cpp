@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
@@ -14,11 +13,11 @@ namespace game {
 using namespace platform;
 
 void PlayerBase::Awake() {
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+    if (!gameManager) gameManager = FindObjectOfType<BattleFlow>();
 }
 
 void PlayerBase::ReduceHealth(float damage) {
-    if (isDead || !gameManager || !gameManager->mainGameIsRunning) return;
+    if (isDead || !gameManager || !gameManager->battleRunning()) return;
     healthAmount = healthAmount - damage / maxHealth;
     if (slider) slider->SetValue(healthAmount);
     ShowHealthText();
@@ -29,7 +28,7 @@ void PlayerBase::ReduceHealth(float damage) {
     }
     isDead = true;
     if (healthCanvas) healthCanvas->SetActive(false);
-    gameManager->Lose();
+    gameManager->BaseDestroyed();
 }
 
 void PlayerBase::ShowHealthText() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "game/combat/BattleEvents.h"
 #include "game/combat/HitFlash.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/Component.h"
@@ -10,8 +11,6 @@
 #include "platform/ui/Text.h"
 
 namespace game {
-
-class GameManager;
 
 // The player's base at the end of the roads; the level is lost when it falls.
 class PlayerBase : public platform::Component {
@@ -26,7 +25,7 @@ public:
     // The battle's top bar keeps the hit points left in view all the time, beside the bar that
     // shows for a while after each hit.
     platform::Ref<platform::Text> healthText;
-    platform::Ref<GameManager> gameManager;
+    platform::Ref<BattleFlow> gameManager;
     Renderers renderes;
     std::shared_ptr<platform::Material> normalMat, whiteMat, deadMat;
     float showDelta = 0;

@@ -1,12 +1,14 @@
 #include "game/command/CamCam.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/command/CameraPose.h"
 #include "game/flow/ContentChecks.h"
 #include "game/flow/GameManager.h"
 #include "platform/content/Reflection.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -44,15 +46,24 @@ void CamCam::SetCamera() {
     Transform* pose = cameraStatesParent->GetChild(level - 1);
     cameraHolder->SetPositionAndRotation(pose->position(), pose->rotation());
     targetPosition = cameraHolder->position();
-    if (auto* camera = GetComponent<Camera>()) {
-        const auto* lens = pose->GetComponent<CameraPose>();
-        camera->fieldOfView = lens ? lens->fieldOfView : defaultFieldOfView_;
-    }
+    const auto* lens = pose->GetComponent<CameraPose>();
+    wideFieldOfView_ = lens ? lens->fieldOfView : defaultFieldOfView_;
+    ApplyLens(true);
+}
+
+// Only a new lens or a zoom sets the camera's field of view; anything else may set it in between.
+void CamCam::ApplyLens(bool always) {
+    auto* camera = GetComponent<Camera>();
+    if (!camera || wideFieldOfView_ <= 0 || (!always && wideFieldOfView_ == appliedWide_)) return;
+    appliedWide_ = wideFieldOfView_;
+    camera->fieldOfView = wideFieldOfView_;
 }
 
 void CamCam::Update() {
     if (gameManager && (gameManager->tutorial || gameManager->gameIsPaused)) return;
     if (Input::touchCount() <= 1 && isMoving) Pan();
+    Zoom();
+    ApplyLens();
     if (playerGunIsOn) Aim(playerGun.get());
     if (playerRocketIsOn) Aim(playerRocket.get());
 }
@@ -80,6 +91,20 @@ void CamCam::Pan() {
     cameraHolder->SetPosition(rig + (targetPosition - rig) * t);
 }
 
+void CamCam::Zoom() {
+    if (zoomBounds.size() < 2 || wideFieldOfView_ <= 0) return;
+    float fov = wideFieldOfView_ - Input::mouseScrollDelta() * zoomStep;
+    if (Input::touchCount() >= 2) {
+        Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
+        float now = Vector2::Distance(a.position, b.position);
+        float before = Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+        // Spreading the fingers narrows the lens in proportion, as if the picture were stretched.
+        if (now > 1 && before > 1) fov *= before / now;
+    }
+    // A level's own pose may lie outside the bounds; it stands until the player zooms.
+    if (fov != wideFieldOfView_) wideFieldOfView_ = Bound(fov, zoomBounds[0], zoomBounds[1]);
+}
+
 void CamCam::Aim(Transform* pivot) {
     if (!pivot) return;
     Transform* self = transform();
@@ -102,6 +127,8 @@ void CamCam::Reflect(TypeBuilder<CamCam>& r) {
         .Field("playerRocket", &CamCam::playerRocket)
         .Field("bounds", &CamCam::bounds)
         .Field("cameraStatesParent", &CamCam::cameraStatesParent)
+        .Field("zoomBounds", &CamCam::zoomBounds)
+        .Field("zoomStep", &CamCam::zoomStep)
         .Method("MovingState", &CamCam::MovingState);
 }
 

@@ -13,7 +13,8 @@ namespace game {
 class GameManager;
 
 // The battle camera: the rig glides after a pan target that one finger drags over the ground,
-// inside bounds the walls may tighten; a weapon in use points where the camera looks.
+// inside bounds the walls may tighten; two fingers or the mouse wheel zoom the lens inside its
+// bounds; a weapon in use points where the camera looks.
 class CamCam : public platform::Component {
 public:
     static constexpr float kAimDistance = 200;
@@ -34,6 +35,10 @@ public:
     // Least x, greatest x, least z, greatest z of the pan target.
     std::vector<float> bounds{-1000, 1000, -1000, 1000};
     platform::Ref<platform::Transform> cameraStatesParent;
+    // Least and greatest field of view the player may zoom to, degrees; without both, no zoom.
+    std::vector<float> zoomBounds;
+    // Degrees of field of view per wheel notch.
+    float zoomStep = 2;
 
     void Awake() override;
     void Start() override;
@@ -48,7 +53,13 @@ private:
     // The lens the camera came with, for levels whose pose does not choose one.
     float defaultFieldOfView_ = 0;
     bool pressOnControl_ = false;   // the held press began over the UI
+    // The lens as chosen by the pose or zoomed by the player; a tall screen widens it in the
+    // camera itself (Camera.narrowestAspect).
+    float wideFieldOfView_ = 0;
+    float appliedWide_ = 0;  // what the lens was last set from
+    void ApplyLens(bool always = false);
     void Pan();
+    void Zoom();
     void Aim(platform::Transform* pivot);
 };
 

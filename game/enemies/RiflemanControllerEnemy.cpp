@@ -111,6 +111,7 @@ void RiflemanControllerEnemy::Reflect(TypeBuilder<RiflemanControllerEnemy>& r) {
         .Field("speed", &R::speed)
         .Field("turnSpeed", &R::turnSpeed)
         .Field("attackingState", &R::attackingState)
+        .Required()
         .Method("Shoot", &R::Shoot);
 }
 

@@ -73,6 +73,7 @@ protected:
             .Field("burnedMat", &T::burnedMat)
             .Field("thisCollider", &T::thisCollider)
             .Field("attackingState", &T::attackingState)
+            .Required()
             .Field("gameManager", &T::gameManager)
             .Field("waypointIndex", &T::waypointIndex)
             .Field("speed", &T::speed)

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "game/combat/BattleEvents.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
@@ -13,7 +14,7 @@ class GameManager;
 
 // A level's waves: the countdown before each, one clone per interval at its road's start, the
 // counters on the battle screen and the win when the last wave is cleared.
-class EnemySpawner : public platform::Component {
+class EnemySpawner : public WaveCounter {
 public:
     static constexpr float kFirstCountdown = 10;
     static constexpr float kTutorialEnemyMaxHealth = 70;
@@ -52,6 +53,7 @@ public:
 
     // One enemy of the current wave has died.
     void CheckEnemiesLeft();
+    void EnemyGone() override { CheckEnemiesLeft(); }
     // Ends the countdown at once (the "next wave now" control).
     void ResetLongTimer();
     void Spawn();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/cards/CardManager.h"
 #include "game/combat/PlayerBase.h"
 #include "game/flow/ContentChecks.h"
 #include "game/flow/EnemySpawner.h"

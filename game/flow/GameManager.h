@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/CardRules.h"
+#include "game/flow/SavedProgress.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Light.h"
@@ -15,19 +17,18 @@
 
 namespace game {
 
-class CardManager;
 class EnemySpawner;
 class PlayerBase;
 
 // The hub of the game scene: progress, the level being played, coins and money, time controls,
 // the end of a level and the player's weapons.
-class GameManager : public platform::Component {
+class GameManager : public BattleFlow {
 public:
     using Objects = std::vector<platform::Ref<platform::GameObject>>;
     using Points = std::vector<platform::Ref<platform::Transform>>;
     using Labels = std::vector<platform::Ref<platform::Text>>;
 
-    static constexpr int kMaxLevel = 30;
+    static constexpr int kMaxLevel = game::kMaxLevel;
     static constexpr int kGunPrice = 50;
     static constexpr int kRocketPrice = 80;
     static constexpr float kWinDelay = 0.8f;
@@ -72,7 +73,7 @@ public:
     platform::Ref<platform::GameObject> playerRocket, fireButtonRocket, RocketButton, RocketTimer;
     Objects tutParts;
     platform::Ref<platform::GameObject> uiBlocker, uiBlockerInGame;
-    platform::Ref<CardManager> cardManager;
+    platform::Ref<CardRules> cardManager;
 
     void Awake() override;
     void Start() override;
@@ -81,6 +82,9 @@ public:
     // ---- called by other components ----
     const Points& CurrentPath(int pathIndex) const;
     void ChangeCoin(int changeAmount);
+    bool battleRunning() const override { return mainGameIsRunning; }
+    void EnemyDied(int value) override { ChangeCoin(value); }
+    void BaseDestroyed() override { Lose(); }
     void ChangeMoney(int changeAmount);
     void Win();
     void Lose();

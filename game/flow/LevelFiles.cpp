@@ -58,7 +58,8 @@ public:
 
     const json* Need(const json& object, const char* key, const std::string& path) {
         if (object.contains(key)) return &object[key];
-        Error(path, std::string("needs \"") + key + "\"");
+        // A misspelt key has been reported as unknown, with this name beside it.
+        if (!misspelt_.count(At(path, key))) Error(path, std::string("needs \"") + key + "\"");
         return nullptr;
     }
     std::optional<int> Int(const json& v, const std::string& path, int least) {
@@ -94,15 +95,23 @@ public:
         return std::nullopt;
     }
     void OnlyKeys(const json& object, const std::set<std::string>& known, const std::string& path, const char* what) {
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (!known.count(it.key()))
-                Error(At(path, it.key()), "unknown " + std::string(what) + " \"" + it.key() + "\"");
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (known.count(it.key())) continue;
+            std::string names = ClosestNames(it.key(), std::vector<std::string>(known.begin(), known.end()));
+            std::string closest = names.substr(0, names.find(','));
+            if (EditDistance(it.key(), closest) <= kMisspelling && !object.contains(closest))
+                misspelt_.insert(At(path, closest));
+            Error(At(path, it.key()), "unknown " + std::string(what) + " \"" + it.key() + "\" (known: " + names + ")");
+        }
     }
 
 private:
+    // Edits within which an unknown key is taken for the known one it is nearest.
+    static constexpr size_t kMisspelling = 2;
     ContentDatabase& db_;
     std::string file_;
     int errors_ = 0;
+    std::set<std::string> misspelt_;  // paths of keys reported as misspelt, not as missing
 };
 
 float Coord(const json& v, size_t i) { return v[i].get<float>(); }
@@ -116,6 +125,8 @@ struct RosterEntry {
     float maxHealth = 0;  // the template's own, which a level's `enemyHealth` multiplies
     // The root components' "damage" values ("Type.damage" and value), which `enemyDamage` multiplies.
     std::vector<std::pair<std::string, float>> damages;
+    bool loaded = true;  // a template that failed to build has its errors already; the levels go on without it
+    bool roams = false;  // it wanders between the level's flags, so a level that sends it needs them
 };
 
 struct Shared {
@@ -131,6 +142,14 @@ struct Shared {
 bool HasEnemyHealth(GameObject* prefab) {
     return prefab && prefab->GetComponentInChildren<HealthControllerEnemy>(true) != nullptr;
 }
+
+// By the type's name: the level files are read below the enemies and the scenery they place.
+bool HasComponentNamed(GameObject* prefab, const char* typeName) {
+    const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+    return prefab && type && prefab->GetComponentInChildren(*type, true) != nullptr;
+}
+const char* const kRoamingEnemy = "HummerControllerEnemy";
+const char* const kRoamingFlag = "FlagController";
 
 // The health a level scales: the root's, since that is the one the level's `set` can reach.
 float RootEnemyHealth(GameObject* prefab) {
@@ -169,12 +188,16 @@ void ReadRoster(Reader& r, ContentDatabase& db, const json& list, Shared& s) {
                 r.Error(path, "an enemy needs \"enemy\", \"prefab\" and \"shortTime\"");
             continue;
         }
-        // Its death must reach the spawner, or its wave never ends.
+        // Its death must reach the spawner, or its wave never ends. A template that failed to build
+        // has said why in its own file.
         GameObject* built = db.Prefab(*prefab);
-        if (!HasEnemyHealth(built))
+        if (std::string refusal = built ? std::string() : db.PrefabRefusal(*prefab); !refusal.empty())
+            r.Error(At(path, "prefab"), refusal);
+        else if (built && !HasEnemyHealth(built))
             r.Error(At(path, "prefab"),
                     "\"" + *prefab + "\" has no HealthControllerEnemy, so its wave could never end");
-        s.roster.push_back({*name, *prefab, *gap, RootEnemyHealth(built), RootDamages(built)});
+        s.roster.push_back({*name, *prefab, *gap, RootEnemyHealth(built), RootDamages(built), built != nullptr,
+                            HasComponentNamed(built, kRoamingEnemy)});
     }
 }
 
@@ -192,7 +215,10 @@ std::optional<Shared> ReadShared(SceneSection& section) {
         if (auto name = r.String(*f, "levels.folder")) s.folder = *name;
     if (auto* f = r.Need(v, "finalMoneyReward", "levels"))
         if (auto n = r.Int(*f, "levels.finalMoneyReward", 0)) s.finalMoneyReward = *n;
+    // A broken roster entry is left out of the levels, which are still read for their own errors.
+    const int beforeRoster = r.errors();
     if (auto* f = r.Need(v, "roster", "levels")) ReadRoster(r, section.db(), *f, s);
+    const int rosterErrors = r.errors() - beforeRoster;
     if (v.contains("spawner")) {
         if (v["spawner"].is_object())
             s.spawner = v["spawner"];
@@ -212,7 +238,7 @@ std::optional<Shared> ReadShared(SceneSection& section) {
         else
             r.Error("levels.baseSet", "expected fields of every level's base (\"Type.field\": value)");
     }
-    if (r.errors() > 0) return std::nullopt;
+    if (r.errors() > rosterErrors) return std::nullopt;
     return s;
 }
 
@@ -225,6 +251,7 @@ struct Road {
 };
 
 struct Wave {
+    size_t index = 0;  // in the level file's list
     int kind = 0;  // in the roster
     int type = 0;  // in the level's templates: the kind's own, or the wave's toughened copy
     int count = 1;
@@ -335,6 +362,7 @@ void ReadWaves(Reader& r, const json& v, const Shared& s, Level& level) {
         }
         r.OnlyKeys(w, {"enemy", "count", "road", "health", "damage", "scale"}, path, "wave field");
         Wave wave;
+        wave.index = i;
         if (auto* e = r.Need(w, "enemy", path))
             if (auto name = r.String(*e, At(path, "enemy"))) {
                 wave.kind = wave.type = RosterIndex(s, *name);
@@ -434,19 +462,43 @@ void CheckLevelBounds(Reader& r, const json& v) {
             ListAtMost(r, v["roads"][i], "points", At(At("roads", i), "points"), kMaxRoadPoints);
 }
 
-std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
+// Jeeps roam between flags; without them they would stand at their spawn point for good.
+bool HoldsFlags(ContentDatabase& db, const json& scenery) {
+    for (const json& node : scenery) {
+        if (node.contains("prefab") && node["prefab"].is_string() &&
+            HasComponentNamed(db.Prefab(node["prefab"].get<std::string>()), kRoamingFlag))
+            return true;
+        if (node.contains("components") && node["components"].is_array())
+            for (const json& c : node["components"])
+                if (c.is_object() && c.value("type", "") == kRoamingFlag) return true;
+    }
+    return false;
+}
+
+void CheckRoamingWaves(Reader& r, ContentDatabase& db, const Shared& s, const Level& level) {
+    for (size_t i = 0; i < level.waves.size(); ++i) {
+        const int kind = level.waves[i].kind;
+        if (kind < 0 || !s.roster[static_cast<size_t>(kind)].roams || HoldsFlags(db, level.scenery)) continue;
+        return r.Error(At(At("waves", level.waves[i].index), "enemy"),
+                       "\"" + s.roster[static_cast<size_t>(kind)].enemy + "\" roams between the level's flags, but its scenery has none: add "
+                       "{\"name\": \"FieldFlags\", \"prefab\": \"scenery/field_flags\"}");
+    }
+}
+
+// The level as far as it could be read; the reader holds its errors.
+Level ReadLevel(Reader& r, ContentDatabase& db, const json& v, const Shared& s, int number) {
+    Level level;
+    level.number = number;
+    level.file = r.file();
     if (!v.is_object()) {
         r.Error("", "a level file holds one object");
-        return std::nullopt;
+        return level;
     }
     CheckLevelBounds(r, v);
     r.OnlyKeys(v,
                {"palette", "firstCoins", "moneyReward", "unlockedCards", "unlockedPowerupCards", "camera", "roads",
                 "waves", "longTime", "enemyHealth", "enemyDamage", "base", "scenery", "emplacements", "minePlaces"},
                "", "level field");
-    Level level;
-    level.number = number;
-    level.file = r.file();
     if (auto* f = r.Need(v, "firstCoins", ""))
         if (auto n = r.Int(*f, "firstCoins", 0)) level.firstCoins = *n;
     if (auto* f = r.Need(v, "moneyReward", ""))
@@ -487,7 +539,7 @@ std::optional<Level> ReadLevel(Reader& r, ContentDatabase& db, const json& v, co
     if (v.contains("scenery")) ReadNodes(r, db, v["scenery"], "scenery", level.scenery);
     if (v.contains("emplacements")) ReadNodes(r, db, v["emplacements"], "emplacements", level.emplacements);
     if (v.contains("minePlaces")) ReadMinePlaces(r, v["minePlaces"], level);
-    if (r.errors() > 0) return std::nullopt;
+    CheckRoamingWaves(r, db, s, level);
     return level;
 }
 
@@ -570,11 +622,12 @@ json TemplateNode(const std::string& name, const RosterEntry& e, float health, f
 json EnemyTemplatesNode(const Level& level, const Shared& s) {
     json templates = json::array();
     for (const RosterEntry& e : s.roster)
-        templates.push_back(TemplateNode(TemplateName(e), e, level.enemyHealth, level.enemyDamage));
+        if (e.loaded) templates.push_back(TemplateNode(TemplateName(e), e, level.enemyHealth, level.enemyDamage));
     for (size_t i = 0; i < level.waves.size(); ++i) {
         const Wave& w = level.waves[i];
         if (!HasOwnTemplate(w, s)) continue;
         const RosterEntry& e = s.roster[static_cast<size_t>(w.kind)];
+        if (!e.loaded) continue;
         json node = TemplateNode(TemplateName(e) + "Wave" + std::to_string(i + 1), e, level.enemyHealth * w.health,
                                  level.enemyDamage * w.damage);
         if (w.scale != 1) node["scale"] = {w.scale, w.scale, w.scale};
@@ -726,9 +779,25 @@ std::set<int> LevelNumbers(SceneSection& section, const std::string& folder) {
     return numbers;
 }
 
+// A level that could not be read still builds what it places, so that one run of the checker
+// lists the errors of its nodes too; nothing refers into it.
+json CheckedNodesOnly(const Level& level) {
+    json children = json::array({json{{"name", "Scenery"}, {"children", level.scenery}},
+                                 json{{"name", "Emplacements"}, {"children", level.emplacements}}});
+    if (level.base.is_object()) children.push_back(level.base);
+    return {{"name", "Level" + std::to_string(level.number)}, {"active", false}, {"children", children}};
+}
+
 void ExpandLevels(SceneSection& section) {
     std::optional<Shared> shared = ReadShared(section);
-    if (!shared) return;
+    if (!shared) {
+        for (int n = 1; n <= GameManager::kMaxLevel; ++n) section.Failed("/Level" + std::to_string(n));
+        const json& v = section.value();
+        section.Failed("/" + (v.is_object() && v.contains("cameraPoses") && v["cameraPoses"].is_string()
+                                  ? v["cameraPoses"].get<std::string>()
+                                  : Shared().cameraPoses));
+        return;
+    }
     std::set<int> numbers = LevelNumbers(section, shared->folder);
     if (numbers.size() != static_cast<size_t>(GameManager::kMaxLevel))
         section.db().AddError({shared->folder, "",
@@ -737,16 +806,31 @@ void ExpandLevels(SceneSection& section) {
     std::vector<Level> levels;
     for (int n = 1; n <= GameManager::kMaxLevel; ++n) {
         std::string file = shared->folder + "/" + std::to_string(n) + ".json";
+        const std::string root = "/Level" + std::to_string(n);
         if (!numbers.count(n)) {
             section.db().AddError({file, "", "level " + std::to_string(n) + " has no file"});
+            section.Failed(root);
             continue;
         }
         auto data = section.db().ReadJson(file);
-        if (!data) continue;
+        if (!data) {
+            section.Failed(root);
+            continue;
+        }
         Reader reader(section.db(), file);
-        if (auto level = ReadLevel(reader, section.db(), *data, *shared, n)) levels.push_back(std::move(*level));
+        Level level = ReadLevel(reader, section.db(), *data, *shared, n);
+        if (reader.errors() == 0) {
+            levels.push_back(std::move(level));
+            continue;
+        }
+        section.Failed(root);
+        section.AddObject(CheckedNodesOnly(level), file);
     }
-    for (const Level& level : levels) section.AddObject(LevelNode(level, *shared), level.file);
+    for (const Level& level : levels) {
+        section.AddObject(LevelNode(level, *shared), level.file);
+        for (const RosterEntry& e : shared->roster)
+            if (!e.loaded) section.Failed(RootPath(level) + "/AllEnemies/" + TemplateName(e));
+    }
     section.AddObject(CameraPosesNode(levels, *shared), section.sceneFile());
     FillGameManager(section, levels, *shared);
     FillCardManager(section, levels);

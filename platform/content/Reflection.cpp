@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -25,6 +27,46 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (const FieldInfo& f : fields)
         if (f.name == n) return &f;
     return nullptr;
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string ClosestNames(std::string_view wanted, const std::vector<FieldInfo>& fields) {
+    std::vector<std::string> names;
+    for (const FieldInfo& f : fields) names.push_back(f.name);
+    return ClosestNames(wanted, std::move(names));
+}
+
+std::string ClosestNames(std::string_view wanted, std::vector<std::string> names) {
+    std::vector<std::pair<size_t, std::string>> ranked;
+    for (std::string& n : names) ranked.emplace_back(EditDistance(wanted, n), std::move(n));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (const auto& [distance, name] : ranked) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+std::vector<std::string> UnsetRequiredReferences(const TypeInfo& type, Component* c, bool contentOnly) {
+    std::vector<std::string> unset;
+    for (const FieldInfo& f : type.fields)
+        if ((contentOnly ? f.requiredInContent : f.required) && f.type->referent && !f.type->referent(f.access(c)))
+            unset.push_back(f.name);
+    return unset;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
@@ -348,7 +390,8 @@ void LoadStruct(void* dst, const json& j, LoadContext& ctx, const std::string& p
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = info.FindField(it.key());
         if (!f) {
-            ctx.Error(path + "." + it.key(), "unknown field \"" + it.key() + "\"");
+            ctx.Error(path + "." + it.key(), "unknown field \"" + it.key() + "\" of " + info.name + " (its fields: " +
+                                                  ClosestNames(it.key(), info.fields) + ")");
             continue;
         }
         f->type->load(f->access(dst), it.value(), ctx, path + "." + it.key());

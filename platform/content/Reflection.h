@@ -73,6 +73,11 @@ struct FieldInfo {
     std::function<void*(void*)> access;  // owner -> address of the stored value
     // Optional: writes the value through the owner (for flags that notify when they change).
     std::function<void(void* owner, const void* value)> setter;
+    // A reference the component cannot work without: the checker refuses content that leaves it
+    // unset, and a development build logs it once at run time. One the component finds for itself
+    // when it wakes is required at run time only.
+    bool required = false;
+    bool requiredInContent = false;
 };
 
 struct StructInfo {
@@ -130,6 +135,15 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view n) const;
     bool IsA(const TypeInfo& other) const;
 };
+
+// Edits (insert, delete, change a letter, case aside) from one name to the other.
+size_t EditDistance(std::string_view a, std::string_view b);
+// "a, b, c": the names, closest to `wanted` first, for a message about a misspelt field.
+std::string ClosestNames(std::string_view wanted, std::vector<std::string> names);
+std::string ClosestNames(std::string_view wanted, const std::vector<FieldInfo>& fields);
+// The names of the required references of `c` (of type `type`) that are unset; only those content
+// must set, or all of them.
+std::vector<std::string> UnsetRequiredReferences(const TypeInfo& type, Component* c, bool contentOnly);
 
 // Every component type, by name. Filled once at start-up; read-only afterwards.
 class TypeRegistry {
@@ -436,6 +450,23 @@ public:
         info_.fields.back().setter = [setter](void* o, const void* value) {
             (static_cast<T*>(static_cast<Component*>(o))->*setter)(*static_cast<const V*>(value));
         };
+        return *this;
+    }
+    // Marks the reference declared just before as one the content must set.
+    TypeBuilder& Required() {
+        info_.fields.back().required = info_.fields.back().requiredInContent = true;
+        return *this;
+    }
+    // Marks a reference of the base type's as one this type's content must set.
+    TypeBuilder& Required(std::string_view field) {
+        for (FieldInfo& f : info_.fields)
+            if (f.name == field) f.required = f.requiredInContent = true;
+        return *this;
+    }
+    // Marks the reference declared just before as one the component finds when it wakes and cannot
+    // work without.
+    TypeBuilder& RequiredAtRunTime() {
+        info_.fields.back().required = true;
         return *this;
     }
     template <class C, class R, class... A>

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstddef>
 #include <map>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -30,6 +31,7 @@ struct InputState {
     std::vector<Event> pending;
     std::vector<Touch> touches;  // in the order the fingers went down
     Vector2 mouse;
+    float scrollPending = 0, scroll = 0;
     std::array<ButtonState, kMouseButtons> buttons;
     std::map<std::string, ButtonState, std::less<>> keys;
     std::function<void(const InputFeed&)> watcher;
@@ -193,6 +195,7 @@ void Input::KeyUp(std::string key) { Feed({EventKind::Key, 0, {}, false, KeyName
 
 void Input::BeginFrame() {
     ClearEdges();
+    S().scroll = std::exchange(S().scrollPending, 0.0f);
     // Events apply in the order they came; from the first one that would be a second edge on
     // its button, key or finger, the rest wait for the next frame, so a quick click is never lost.
     std::vector<Event>& pending = S().pending;
@@ -200,6 +203,10 @@ void Input::BeginFrame() {
     while (applied < pending.size() && Apply(pending[applied])) ++applied;
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(applied));
 }
+
+float Input::mouseScrollDelta() { return S().scroll; }
+
+void Input::MouseScroll(float notches) { S().scrollPending += notches; }
 
 void Input::Reset() {
     auto watcher = std::move(S().watcher);

@@ -47,6 +47,8 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);
     static bool GetKeyUp(std::string_view key);
+    // Wheel notches turned this frame, away from the player positive.
+    static float mouseScrollDelta();
 
     // The primary pointer: touch 0, or without touches the left mouse button.
     static bool PointerDown();
@@ -62,6 +64,7 @@ public:
     static void TouchUp(int id);
     static void KeyDown(std::string key);
     static void KeyUp(std::string key);
+    static void MouseScroll(float notches);
     // Frame step 1: turns what was fed since the last frame into this frame's edges.
     // A button, key or finger changes at most once per frame; from the first event that would be
     // a second change, the fed events wait for the next frame, so a quick click is never lost.

@@ -41,6 +41,10 @@ public:
         ++errors_;
         db_.errors_.push_back({file_, jsonPath, message});
     }
+    // What failed for a cause already reported: this file fails too, without a second message.
+    void FailedQuietly() { ++errors_; }
+    // An object that should have been built but failed; references into it are not reported again.
+    void MarkFailed(std::string referencePath) { failed_.push_back(std::move(referencePath)); }
     void DeferReference(void* slot, const ValueType* type, const std::string& reference,
                         const std::string& jsonPath) override {
         pending_.push_back({slot, type, reference, jsonPath, file_});
@@ -74,6 +78,15 @@ private:
     void LoadFields(Component& c, const TypeInfo& type, const json& entry, const std::string& path);
     void ApplyOverrides(GameObject& go, const json& set, const std::string& path);
     Object* Resolve(const std::string& reference, const std::string& path);
+    std::string ReferencePath(const Transform* parent, const std::string& name) const;
+    bool IntoFailed(const std::string& reference) const;
+    void CheckRequired();
+
+    struct Built {
+        Component* component;
+        std::string file;
+        std::string path;
+    };
 
     ContentDatabase& db_;
     std::string file_;
@@ -81,6 +94,8 @@ private:
     bool prefab_;
     GameObject* root_ = nullptr;
     std::vector<Pending> pending_;
+    std::vector<std::string> failed_;
+    std::vector<Built> built_;
     int errors_ = 0;
     size_t objects_ = 0;  // built so far, prefab instances counted with all their objects
 };
@@ -100,6 +115,28 @@ bool NodeLoader::WithinObjectBound(size_t adding, const std::string& path) {
     return false;
 }
 
+// How a reference of this file names an object under `parent`: "/Top/Child" in a scene,
+// "@Child" (below the root) in a prefab, "@" for the prefab's root.
+std::string NodeLoader::ReferencePath(const Transform* parent, const std::string& name) const {
+    if (prefab_ && !parent) return "@";
+    std::vector<std::string> names{name};
+    for (const Transform* t = parent; t && (!prefab_ || t->parent()); t = t->parent())
+        names.push_back(t->gameObject()->name());
+    std::string out = prefab_ ? "@" : "";
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        out += (prefab_ && it == names.rbegin() ? "" : "/") + *it;
+    return out;
+}
+
+bool NodeLoader::IntoFailed(const std::string& reference) const {
+    std::string r = !prefab_ && reference.rfind('@', 0) == 0 ? "/" + reference.substr(1) : reference;
+    for (const std::string& f : failed_) {
+        if (f == "@" && r.rfind('@', 0) == 0) return true;
+        if (r.rfind(f, 0) == 0 && (r.size() == f.size() || r[f.size()] == '/')) return true;
+    }
+    return false;
+}
+
 GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const std::string& path) {
     if (!node.contains("prefab")) {
         std::string name =
@@ -112,9 +149,17 @@ GameObject* NodeLoader::MakeObject(const json& node, Transform* parent, const st
         Error(Join(path, "prefab"), "expected a prefab name");
         return nullptr;
     }
-    GameObject* tpl = db_.Prefab(p.get<std::string>());
+    const std::string name = p.get<std::string>();
+    GameObject* tpl = db_.Prefab(name);
     if (!tpl) {
-        Error(Join(path, "prefab"), "cannot use prefab \"" + p.get<std::string>() + "\"");
+        if (std::string refusal = db_.PrefabRefusal(name); !refusal.empty())
+            Error(Join(path, "prefab"), refusal);
+        else
+            FailedQuietly();
+        if (node.contains("name") && node["name"].is_string())
+            MarkFailed(ReferencePath(parent, node["name"].get<std::string>()));
+        else if (!parent)
+            MarkFailed(prefab_ ? "@" : "/");
         return nullptr;
     }
     if (!WithinObjectBound(db_.prefabObjects_[tpl], Join(path, "prefab"))) return nullptr;
@@ -166,7 +211,8 @@ void NodeLoader::ApplyNodeFields(GameObject& go, const json& node, const std::st
         if (FindNodeField(key)) {
             continue;
         } else if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
-            Error(p, "unknown object field \"" + key + "\"");
+            Error(p, "unknown object field \"" + key + "\" (its fields: " +
+                         ClosestNames(key, std::vector<std::string>(std::begin(known), std::end(known) - 1)) + ")");
         } else if (key == "name") {
             if (v.is_string())
                 go.SetName(v.get<std::string>());
@@ -226,6 +272,7 @@ void NodeLoader::AddComponents(GameObject& go, const json& list, const std::stri
         }
         Component* c = type == &TypeOf<Transform>() ? go.transform() : go.AddComponent(*type);
         LoadFields(*c, *type, entry, p);
+        built_.push_back({c, file_, p});
     }
 }
 
@@ -234,7 +281,8 @@ void NodeLoader::LoadFields(Component& c, const TypeInfo& type, const json& entr
         if (it.key() == "type") continue;
         const FieldInfo* f = type.FindField(it.key());
         if (!f) {
-            Error(Join(path, it.key()), "unknown field \"" + it.key() + "\" of " + type.name);
+            Error(Join(path, it.key()), "unknown field \"" + it.key() + "\" of " + type.name + " (its fields: " +
+                                            ClosestNames(it.key(), type.fields) + ")");
             continue;
         }
         f->type->load(f->access(&c), it.value(), *this, Join(path, it.key()));
@@ -272,7 +320,8 @@ void NodeLoader::ApplyOverrides(GameObject& go, const json& set, const std::stri
         }
         const FieldInfo* f = type->FindField(fieldName);
         if (!f) {
-            Error(p, "unknown field \"" + fieldName + "\" of " + typeName);
+            Error(p, "unknown field \"" + fieldName + "\" of " + typeName + " (its fields: " +
+                         ClosestNames(fieldName, type->fields) + ")");
             continue;
         }
         f->type->load(f->access(c), it.value(), *this, p);
@@ -280,7 +329,14 @@ void NodeLoader::ApplyOverrides(GameObject& go, const json& set, const std::stri
 }
 
 Object* NodeLoader::Resolve(const std::string& ref, const std::string& path) {
-    if (ref.rfind("prefab:", 0) == 0) return db_.Prefab(ref.substr(7));
+    if (ref.rfind("prefab:", 0) == 0) {
+        const std::string name = ref.substr(7);
+        GameObject* tpl = db_.Prefab(name);
+        std::string refusal = tpl ? std::string() : db_.PrefabRefusal(name);
+        if (!refusal.empty()) Error(path, refusal);
+        if (!tpl && refusal.empty()) FailedQuietly();
+        return tpl;
+    }
     if (!ref.empty() && ref[0] == '@') {
         std::string rel = ref.substr(1);
         if (!prefab_) return rel.empty() ? nullptr : scene_.Find("/" + rel);
@@ -307,6 +363,10 @@ void NodeLoader::ResolveAll() {
         int before = errors_;
         Object* target = Resolve(p.reference, p.path);
         if (errors_ != before) continue;
+        if (!target && IntoFailed(p.reference)) {
+            FailedQuietly();
+            continue;
+        }
         if (!target) {
             Error(p.path, "reference \"" + p.reference + "\" not found");
             continue;
@@ -316,6 +376,25 @@ void NodeLoader::ResolveAll() {
                               (p.type->targetName ? p.type->targetName() : std::string("matching")) + " component");
     }
     pending_.clear();
+    CheckRequired();
+}
+
+// Once every reference of the file is resolved: what the components cannot work without.
+void NodeLoader::CheckRequired() {
+    for (const Built& b : built_) {
+        if (!b.component->typeInfo()) continue;
+        file_ = b.file;
+        for (const std::string& field : UnsetRequiredReferences(*b.component->typeInfo(), b.component, true)) {
+            // A reference that did not resolve has said so already.
+            const std::string at = Join(b.path, field);
+            if (std::any_of(db_.errors_.begin(), db_.errors_.end(),
+                            [&](const ContentError& e) { return e.file == file_ && e.jsonPath == at; }))
+                continue;
+            Error(Join(b.path, field), "required reference \"" + field + "\" of " + b.component->typeInfo()->name +
+                                           " is not set");
+        }
+    }
+    built_.clear();
 }
 
 // ---- the database ----------------------------------------------------------------------
@@ -357,15 +436,22 @@ std::shared_ptr<json> ContentDatabase::ReadJson(const std::string& relativePath)
     return nullptr;
 }
 
+std::string ContentDatabase::PrefabRefusal(const std::string& name) const {
+    if (prefabsLoading_.count(name)) return "prefab \"" + name + "\" contains itself";
+    auto it = refusedPrefabs_.find(name);
+    return it == refusedPrefabs_.end() ? std::string() : it->second;
+}
+
 GameObject* ContentDatabase::Prefab(const std::string& name) {
+    if (prefabsLoading_.count(name)) return nullptr;
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     std::string file = "prefabs/" + name + ".json";
-    if (!IsSafeContentPath(name)) {
-        errors_.push_back({file, "", "prefab name \"" + name + "\" leaves the content folder"});
-        return nullptr;
-    }
-    if (prefabsLoading_.count(name)) {
-        errors_.push_back({file, "", "prefab \"" + name + "\" contains itself"});
+    if (!IsSafeContentPath(name))
+        refusedPrefabs_[name] = "prefab name \"" + name + "\" leaves the content folder";
+    else if (!ReadTextFile(dir_ + "/" + file))
+        refusedPrefabs_[name] = "no prefab \"" + name + "\": " + file + " not found";
+    if (refusedPrefabs_.count(name)) {
+        prefabs_[name] = nullptr;
         return nullptr;
     }
     if (prefabsLoading_.size() >= kMaxPrefabDepth) {
@@ -398,6 +484,8 @@ struct SceneBuilder::State {
     std::vector<SceneSection::Object> added;
     // Top-level objects written in part files of their own, by index in "objects".
     std::map<size_t, std::string> partFiles;
+    // Objects the sections could not make, whose references are not reported again.
+    std::vector<std::string> failedObjects;
     std::unique_ptr<NodeLoader> loader;
     size_t next = 0, total = 0;
     // Errors in the scene file's own fields and sections: the scene is still built, to list every
@@ -424,6 +512,7 @@ SceneBuilder::SceneBuilder(ContentDatabase& db, std::string file, Scene& scene)
     ExpandSections();
     s_->total = d["objects"].size() + s_->added.size();
     s_->loader = std::make_unique<NodeLoader>(db, s_->file, scene, false);
+    for (const std::string& f : s_->failedObjects) s_->loader->MarkFailed(f);
     scene.SuspendLifecycle();
 }
 
@@ -483,6 +572,10 @@ void SceneBuilder::ExpandSections() {
         SceneSection section(s_->db, s_->file, key, it.value(), d["objects"]);
         (*expand)(section);
         for (auto& o : section.added()) s_->added.push_back(std::move(o));
+        // What a section could not make keeps the scene asleep, even when its cause was reported
+        // by an earlier load.
+        for (const std::string& f : section.failed()) s_->failedObjects.push_back(f);
+        s_->fieldErrors += section.failed().size();
     }
     s_->fieldErrors += s_->db.errors_.size() - before;
 }

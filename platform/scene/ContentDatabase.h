@@ -41,8 +41,12 @@ public:
     // Incremental building, for background loading.
     std::unique_ptr<SceneBuilder> StartScene(const std::string& relativePath, Scene& scene);
 
-    // The template of prefabs/<name>.json, built once; null on errors.
+    // The template of prefabs/<name>.json, built once; null on errors. A name that cannot be a
+    // prefab (no such file, outside the content folder, a prefab inside itself) is no error of its
+    // own: whoever named it reports PrefabRefusal with the place that named it.
     GameObject* Prefab(const std::string& name);
+    // Why Prefab(name) gave null, or empty if the prefab's own file had errors (already reported).
+    std::string PrefabRefusal(const std::string& name) const;
 
     // Loads everything under the content folder without running it, for the content checker.
     void CheckAll();
@@ -68,6 +72,7 @@ private:
     std::map<std::string, GameObject*> prefabs_;
     std::map<const GameObject*, size_t> prefabObjects_;  // each template's objects, itself included
     std::set<std::string> prefabsLoading_;
+    std::map<std::string, std::string> refusedPrefabs_;
     ContentErrors errors_;
 };
 

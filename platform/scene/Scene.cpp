@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/content/Reflection.h"
+#include "platform/runtime/Debug.h"
 #include "platform/scene/CoroutineScheduler.h"
 
 namespace platform {
@@ -328,8 +329,21 @@ void Scene::RunStarts() {
         if (c->destroyed_ || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
+        if (reportUnsetRequired_) LogUnsetRequired(*c);
     }
     startBatch_.clear();
+}
+
+void Scene::LogUnsetRequired(Component& c) {
+    if (!c.typeInfo()) return;
+    for (const std::string& field : UnsetRequiredReferences(*c.typeInfo(), &c, false)) {
+        std::string path;
+        for (const Transform* t = c.transform(); t; t = t->parent()) path = "/" + t->gameObject()->name() + path;
+        std::string line = path + ": " + c.typeInfo()->name + "." + field + " is not set";
+        if (std::find(reportedUnset_.begin(), reportedUnset_.end(), line) != reportedUnset_.end()) continue;
+        reportedUnset_.push_back(line);
+        Debug::LogWarning(line);
+    }
 }
 
 // Walks the list and, beside it, those enabled during the walk whose turn is still to come.

@@ -81,6 +81,9 @@ public:
 
     // Lifecycle control for loaders: objects made while suspended wake on Awaken().
     void SuspendLifecycle() { ++suspended_; }
+    // A development build logs, once per object and field, a required reference still unset when
+    // its component starts; the rules' own null guards keep quiet about it.
+    void ReportUnsetRequired(bool on) { reportUnsetRequired_ = on; }
     void ResumeLifecycle();
     bool lifecycleSuspended() const { return suspended_ > 0; }
 
@@ -106,6 +109,9 @@ public:
     size_t objectCount() const { return objects_.size(); }
 
 private:
+    void LogUnsetRequired(Component& c);
+    bool reportUnsetRequired_ = false;
+    std::vector<std::string> reportedUnset_;
     friend class GameObject;
     friend class Component;
     friend class Transform;

@@ -36,6 +36,10 @@ public:
 
     // An error in the section itself; `path` is relative to the section.
     void Error(const std::string& path, const std::string& message);
+    // An object the section would have made ("/Level5") but could not, its cause reported:
+    // references into it are not reported again.
+    void Failed(std::string objectPath) { failed_.push_back(std::move(objectPath)); }
+    const std::vector<std::string>& failed() const { return failed_; }
 
     using Expander = std::function<void(SceneSection&)>;
     // Registers the module that expands sections named `key`; called once at start-up.
@@ -49,6 +53,7 @@ private:
     const nlohmann::json& value_;
     nlohmann::json& objects_;
     std::vector<Object> added_;
+    std::vector<std::string> failed_;
 };
 
 }  // namespace platform

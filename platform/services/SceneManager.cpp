@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/runtime/Debug.h"
+#include "platform/services/Application.h"
 #include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -116,6 +117,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         return op;
     }
     l.next = std::make_unique<Scene>(path);
+    l.next->ReportUnsetRequired(Application::isDevelopmentBuild());
     l.builder = l.db->StartScene(path, *l.next);
     l.nextIndex = buildIndex;
     l.op = op;
@@ -136,6 +138,7 @@ bool SceneManager::LoadNow(int buildIndex) {
     }
     l.db->ClearErrors();
     auto scene = std::make_unique<Scene>(path);
+    scene->ReportUnsetRequired(Application::isDevelopmentBuild());
     auto builder = l.db->StartScene(path, *scene);
     builder->Step(1 << 30);
     Activate(std::move(scene), buildIndex);

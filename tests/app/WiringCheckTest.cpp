@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, WiringCheckTest,
     ::testing::Values(
         Miswiring{"no bar",
-                  "prefabs/enemies/no_bar.json: components[0]: HealthControllerEnemy has no health bar wired"},
+                  "prefabs/enemies/no_bar.json: components[0].healthCanvas: required reference \"healthCanvas\" of "
+                  "HealthControllerEnemy is not set"},
         Miswiring{"no flash",
                   "prefabs/enemies/no_bar.json: components[0]: HealthControllerEnemy has no hit flash wired"},
         Miswiring{"pool on a moving body",

@@ -1,11 +1,14 @@
 // The battle camera: start pose, one-finger panning inside the bounds, walls, weapon aiming and
 // the minimap.
+#include <cmath>
+
 #include "BattlefieldFixture.h"
 #include "game/command/CamCam.h"
 #include "game/command/CameraHolder.h"
 #include "game/command/CameraMinimap.h"
 #include "game/command/CameraPose.h"
 #include "game/command/WallState.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 
@@ -118,6 +121,55 @@ TEST_F(CameraTest, TwoFingersFreezeTheRigAndPanningOffStopsTheGlide) {
     at = rig->transform()->position();
     Tick(5);
     EXPECT_EQ(rig->transform()->position(), at);
+}
+
+// The lens of 32 degrees may zoom between 20 and 40.
+TEST_F(CameraTest, PinchAndWheelZoomTheLensWithinItsBoundsAndLeaveThePanAlone) {
+    CamCam* cam = MakeRig(1, true);
+    cam->zoomBounds = {20, 40};
+    auto* lens = cam->GetComponent<Camera>();
+    Vector3 target = cam->targetPosition;
+    // Fingers 100 px apart spread to 200: the lens narrows by half, held at its least.
+    Input::TouchDown(0, {400, 500});
+    Input::TouchDown(1, {500, 500});
+    Tick();
+    Input::TouchMove(0, {350, 500});
+    Input::TouchMove(1, {550, 500});
+    Tick();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 20);
+    // Pinching back from 200 to 160 widens it by a quarter.
+    Input::TouchMove(0, {370, 500});
+    Input::TouchMove(1, {530, 500});
+    Tick();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 25);
+    EXPECT_EQ(cam->targetPosition, target);
+    Input::TouchUp(0);
+    Input::TouchUp(1);
+    Tick();
+    // The wheel: each notch toward the player widens by zoomStep, up to the greatest.
+    Input::MouseScroll(-3);
+    Tick();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 25 + 3 * cam->zoomStep);
+    Tick();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 25 + 3 * cam->zoomStep) << "a notch turns the lens once";
+    Input::MouseScroll(-50);
+    Tick();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
+}
+
+TEST_F(CameraTest, ALevelsLensOutsideTheZoomBoundsStandsUntilThePlayerZooms) {
+    CamCam* cam = MakeRig(2, true);  // the pose asks for 24
+    cam->zoomBounds = {30, 40};
+    auto* lens = cam->GetComponent<Camera>();
+    Tick(3);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 24);
+    Input::MouseScroll(-1);
+    Tick();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 30);
+    cam->zoomBounds = {};
+    Input::MouseScroll(5);
+    Tick();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 30) << "a camera without zoom bounds does not zoom";
 }
 
 TEST_F(CameraTest, NothingPansDuringTheTutorialOrAPause) {

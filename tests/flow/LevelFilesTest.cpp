@@ -107,13 +107,12 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     ASSERT_NE(cam->cameraStatesParent.get(), nullptr);
     ASSERT_EQ(cam->cameraStatesParent->childCount(), 30);
     Transform* pose = cam->cameraStatesParent->GetChild(16);
-    ExpectNear(pose->position(), {0, 24, -23});
-    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(45, 0, 0)), 1e-3f);
-    // Level 17's file chooses a lens for its foot soldiers; level 5's keeps the camera's own.
+    ExpectNear(pose->position(), {0, 38, -29});
+    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(48, 0, 0)), 1e-3f);
+    // The file's lens, wide enough to show the last 40 m of every road.
     auto* lens = pose->GetComponent<CameraPose>();
     ASSERT_NE(lens, nullptr);
-    EXPECT_FLOAT_EQ(lens->fieldOfView, 30);
-    EXPECT_EQ(cam->cameraStatesParent->GetChild(4)->GetComponent<CameraPose>(), nullptr);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
 }
 
 // ---- broken level folders -------------------------------------------------------------
@@ -276,13 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"unknown_field", Level(5, [](json& j) { j["wavez"] = 1; }), "levels/5.json", "wavez",
                "unknown level field"},
         Broken{"missing_scenery_prefab", Level(12, [](json& j) { j["scenery"][2]["prefab"] = "scenery/nothing"; }),
-               "levels/12.json", "scenery[2].prefab", "cannot use prefab"},
+               "levels/12.json", "scenery[2].prefab", "no prefab \"scenery/nothing\""},
         Broken{"mine_place_not_a_position", Level(4, [](json& j) { j["minePlaces"][1] = json::parse("[1, 2]"); }),
                "levels/4.json", "minePlaces[1]", "expected [x, y, z]"},
         Broken{"enemy_as_an_emplacement", Level(8, [](json& j) { j["emplacements"][0]["prefab"] = "enemies/bike"; }),
                "levels/8.json", "emplacements[0].prefab", "through the waves only"},
         Broken{"missing_emplacement_prefab", Level(13, [](json& j) { j["emplacements"][0]["prefab"] = "army/cannon"; }),
-               "levels/13.json", "emplacements[0].prefab", "cannot use prefab"},
+               "levels/13.json", "emplacements[0].prefab", "no prefab \"army/cannon\""},
         // Levels that could never finish, or whose numbers no float holds, are refused at their key.
         Broken{"wave_of_a_billion", Level(3, [](json& j) { j["waves"][0]["count"] = 1000000000; }), "levels/3.json",
                "waves[0].count", "is 1000000000, at most 500"},

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/input/Input.h"
+
 namespace platform {
 namespace {
 
@@ -37,6 +39,9 @@ WindowRequest SdlInput::Handle(const SDL_Event& e) {
             device_.MouseButton(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                                 static_cast<float>(e.button.x), static_cast<float>(e.button.y),
                                 e.button.which == SDL_TOUCH_MOUSEID);
+            return WindowRequest::None;
+        case SDL_MOUSEWHEEL:
+            Input::MouseScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             return WindowRequest::None;
         case SDL_FINGERDOWN:
             device_.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
