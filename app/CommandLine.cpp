@@ -89,8 +89,7 @@ bool InstallFileStore(const std::string& dir) {
         return false;
     }
     Application::SetPersistentDataPath(dir);
-    Prefs::Install(
-        std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir, game::IsProgressKey)));
+    Prefs::Install(std::make_unique<CountingPrefsStore>(std::make_unique<FilePrefsStore>(dir, game::IsProgressKey)));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
     return !Prefs::storeInUse();
 }

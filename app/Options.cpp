@@ -140,7 +140,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             bool ok = dash == std::string::npos
                           ? ParseNumber(text, from) && (to = from, true)
                           : ParseNumber(text.substr(0, dash), from) && ParseNumber(text.substr(dash + 1), to);
-            if (!ok || from != std::floor(from) || to != std::floor(to) || from < 1 || to > game::kMaxLevel || from > to) {
+            if (!ok || from != std::floor(from) || to != std::floor(to) || from < 1 || to > game::kMaxLevel ||
+                from > to) {
                 const std::string all = "1-" + std::to_string(game::kMaxLevel);
                 error = "--levels needs a range of levels from 1 to " + std::to_string(game::kMaxLevel) + " like " +
                         all + ", not \"" + text + "\"";

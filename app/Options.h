@@ -24,7 +24,7 @@ struct Options {
     std::string screenshot;
     std::string capture;
     std::vector<std::pair<int, int>> sizes;  // window sizes the screenshot is taken at, first one first
-    std::string record;  // the desktop session is written here as a scenario script
+    std::string record;                      // the desktop session is written here as a scenario script
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<double> after;

@@ -217,8 +217,8 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             if (!st.contains("until") || !st["until"].is_number() ||
                 !(st["until"].get<double>() >= 0 && st["until"].get<double>() <= kMaxScriptSeconds))
                 return bad(path, "\"deploy\" needs \"until\" seconds from 0 to 100000");
-            if (st.contains("every") &&
-                (!st["every"].is_number() || !(st["every"].get<double>() >= 0.01 && st["every"].get<double>() <= kMaxScriptSeconds)))
+            if (st.contains("every") && (!st["every"].is_number() || !(st["every"].get<double>() >= 0.01 &&
+                                                                       st["every"].get<double>() <= kMaxScriptSeconds)))
                 return bad(path + ".every", "expected seconds from 0.01 to 100000");
         }
         if ((kind == "call" || kind == "set" || kind == "expect" || kind == "dump" || kind == "expectLog") &&
@@ -226,7 +226,8 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
             return bad(path + "." + kind, "expected a string");
         if (kind == "set" && !st.contains("value")) return bad(path, "\"set\" needs a \"value\"");
         if (kind == "set" && st["value"].is_number())
-            if (std::string problem = TimeSettingProblem(st["set"].get<std::string>(), st["value"].get<double>()); !problem.empty())
+            if (std::string problem = TimeSettingProblem(st["set"].get<std::string>(), st["value"].get<double>());
+                !problem.empty())
                 return bad(path + ".value", problem);
         if (kind == "expect" && !(st.contains("equals") || st.contains("near") || st.contains("contains") ||
                                   st.contains("greater") || st.contains("less")))

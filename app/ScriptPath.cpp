@@ -289,8 +289,7 @@ std::string TimeSettingProblem(const std::string& selector, double v) {
     char range[96];
     if (selector == "Time.timeScale" && !(v >= 0 && v <= kMaxScriptTimeScale)) {
         std::snprintf(range, sizeof range, "from 0 to %g", kMaxScriptTimeScale);
-    } else if (selector == "Time.fixedDeltaTime" &&
-               !(v >= kMinScriptFixedDeltaTime && v <= kMaxScriptFixedDeltaTime)) {
+    } else if (selector == "Time.fixedDeltaTime" && !(v >= kMinScriptFixedDeltaTime && v <= kMaxScriptFixedDeltaTime)) {
         std::snprintf(range, sizeof range, "from %g to %g seconds", kMinScriptFixedDeltaTime, kMaxScriptFixedDeltaTime);
     } else {
         return {};

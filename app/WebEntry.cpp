@@ -39,7 +39,7 @@ struct WebSession {
 // the interface stays sharp.
 EM_JS(float, PageRenderScale, (), {
     const q = new URLSearchParams(location.search).get('quality');
-    return q === 'low' ? 0.5 : q === 'high' ? 1.0 : 0.75;
+    return q == = 'low' ? 0.5 : q == = 'high' ? 1.0 : 0.75;
 });
 
 }  // namespace

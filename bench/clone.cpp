@@ -26,7 +26,7 @@ class Rig : public Component {
 public:
     Ref<GameObject> muzzle;
     Ref<Part> core;
-    Ref<GameObject> target;   // outside the template
+    Ref<GameObject> target;  // outside the template
     std::vector<Ref<GameObject>> wheels;
     float speed = 3;
     static void Reflect(TypeBuilder<Rig>& r) {

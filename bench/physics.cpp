@@ -1,12 +1,13 @@
 // One physics step of a crowded battlefield: kinematic trigger boxes driving through sphere sensors,
 // and the short ray casts of pooled bullets.
+#include "platform/physics/Physics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -74,7 +75,7 @@ struct Battlefield {
             go->AddComponent<Rigidbody>()->isKinematic = true;
             bodies.push_back(go->transform());
             float a = random.Next() * 6.2831853f;
-            headings.push_back(Vector3{std::cos(a), 0, std::sin(a)} * 0.1f);   // 5 units per second
+            headings.push_back(Vector3{std::cos(a), 0, std::sin(a)} * 0.1f);  // 5 units per second
         }
         Step();
     }
@@ -120,7 +121,7 @@ void BM_BulletRays(benchmark::State& state) {
     }
     int hits = 0;
     for (auto _ : state) {
-        field.MoveBodies();   // the first ray after the move brings the world up to date
+        field.MoveBodies();  // the first ray after the move brings the world up to date
         RaycastHit hit;
         for (int i = 0; i < kRays; ++i)
             hits += Physics::Raycast(origins[static_cast<size_t>(i)], directions[static_cast<size_t>(i)], 2,
@@ -128,7 +129,7 @@ void BM_BulletRays(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
     state.counters["hits_per_batch"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kRays);   // Time is per batch of 10,000 rays
+    state.SetItemsProcessed(state.iterations() * kRays);  // Time is per batch of 10,000 rays
 }
 BENCHMARK(BM_BulletRays)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

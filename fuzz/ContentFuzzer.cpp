@@ -1,5 +1,6 @@
 // The content loader on hostile files: the first byte picks the kind of file, the rest is its
-// text (a level or a part file among the shipped content). Every input must end in a list of content errors, never a crash, a hang or a leak.
+// text (a level or a part file among the shipped content). Every input must end in a list of content errors, never a
+// crash, a hang or a leak.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +26,9 @@ struct Kind {
 // The project file names one scene; the kinds up to the mixers are found by CheckAll in their
 // folder, the level and the part by building a cut-down game scene around them.
 constexpr Kind kKinds[] = {
-    {"project.json"},         {"scenes/fuzz.json"}, {"prefabs/fuzz.json"},       {"materials/fuzz.json"},
-    {"sounds/fuzz.json"},     {"animations/fuzz.json"}, {"mixers/fuzz.json"},    {"levels/7.json", true},
-    {"scenes/game/battle.json", true},
+    {"project.json"},        {"scenes/fuzz.json"},    {"prefabs/fuzz.json"},
+    {"materials/fuzz.json"}, {"sounds/fuzz.json"},    {"animations/fuzz.json"},
+    {"mixers/fuzz.json"},    {"levels/7.json", true}, {"scenes/game/battle.json", true},
 };
 
 constexpr const char* kProject = R"({

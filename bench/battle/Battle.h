@@ -135,7 +135,8 @@ private:
     }
 
     void MakeUnit(int u, platform::GameObject& bulletPrefab) {
-        platform::GameObject* go = MakeObject(*scene_, "Unit" + std::to_string(u), UnitPosition(u, units_), kSensorLayer);
+        platform::GameObject* go =
+            MakeObject(*scene_, "Unit" + std::to_string(u), UnitPosition(u, units_), kSensorLayer);
         auto* sensor = go->AddComponent<platform::SphereCollider>();
         sensor->radius = kSensorRadius;
         sensor->isTrigger = true;
@@ -149,7 +150,7 @@ private:
     int enemies_ = 0, units_ = 0;
     std::unique_ptr<platform::Scene> prefabs_ = std::make_unique<platform::Scene>("BattlePrefabs", true);
     std::unique_ptr<platform::Scene> scene_ = std::make_unique<platform::Scene>("Battle");
-    BattleScore* score_ = nullptr;   // lives as long as the scene; no frame destroys it
+    BattleScore* score_ = nullptr;  // lives as long as the scene; no frame destroys it
 };
 
 // At most two shots every 15 steps (cooldowns of 8 and 7 steps), plus the first.
@@ -171,8 +172,8 @@ inline std::vector<std::string> CheckPlausible(const BattleCounters& c, int enem
     rule(c.hits <= c.shots, "more hits (" + std::to_string(c.hits) + ") than shots (" + std::to_string(c.shots) + ")");
     rule(40 * c.deaths <= c.hits,
          std::to_string(c.deaths) + " deaths need 40 hits each, only " + std::to_string(c.hits) + " hits");
-    rule(c.shots <= MaxShots(units, c.steps), std::to_string(c.shots) + " shots exceed the cooldown's limit of " +
-                                                  std::to_string(MaxShots(units, c.steps)));
+    rule(c.shots <= MaxShots(units, c.steps),
+         std::to_string(c.shots) + " shots exceed the cooldown's limit of " + std::to_string(MaxShots(units, c.steps)));
     rule(c.exits <= c.enters,
          "more exit reports (" + std::to_string(c.exits) + ") than enter reports (" + std::to_string(c.enters) + ")");
     return broken;

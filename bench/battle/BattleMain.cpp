@@ -120,8 +120,7 @@ bool RunBattle(int enemies, int runs, int seconds) {
     double wall = walls[walls.size() / 2];
     const RunResult& first = results.front();
     const BattleCounters& c = first.counters;
-    std::printf("battle N=%d: wall %.3f s, shots %d, hits %d, deaths %d\n", enemies, wall, c.shots, c.hits,
-                c.deaths);
+    std::printf("battle N=%d: wall %.3f s, shots %d, hits %d, deaths %d\n", enemies, wall, c.shots, c.hits, c.deaths);
     std::printf("  enter reports %d, exit reports %d, frames %d, physics steps %d\n", c.enters, c.exits, c.frames,
                 c.steps);
     std::printf("  heap allocations: %llu in the first second, %.3f per step after it (%llu in %d steps)\n",
@@ -174,7 +173,8 @@ int main(int argc, char** argv) {
             int v = ParseCount(argv[++i], arg.c_str());
             (arg == "--runs" ? runs : seconds) = v;
         } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "bench_battle: unknown option \"%s\" (use N ... [--runs R] [--seconds S])\n", arg.c_str());
+            std::fprintf(stderr, "bench_battle: unknown option \"%s\" (use N ... [--runs R] [--seconds S])\n",
+                         arg.c_str());
             return 2;
         } else {
             sizes.push_back(ParseCount(argv[i], "N"));

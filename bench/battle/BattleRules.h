@@ -11,17 +11,17 @@ using platform::Vector3;
 
 constexpr int kRoadCount = 3;
 constexpr int kRoadPoints = 8;
-constexpr float kHeight = 1.0f;          // enemies, units, bullets and road points all sit here
+constexpr float kHeight = 1.0f;  // enemies, units, bullets and road points all sit here
 constexpr float kArrivalRadius = 2.0f;
 constexpr float kEnemySpeed = 5.0f;
 constexpr int kEnemyHp = 1000;
 constexpr int kBulletDamage = 25;
 constexpr float kSensorRadius = 25.0f;
-constexpr float kKeepRange = 32.5f;      // a locked target stays locked a little beyond the sensor
+constexpr float kKeepRange = 32.5f;  // a locked target stays locked a little beyond the sensor
 constexpr int kCooldownMs = 150;
 constexpr int kStepMs = 20;
 constexpr int kPoolSize = 60;
-constexpr float kBulletStep = 2.0f;      // 100 units/s over a 0.02 s step
+constexpr float kBulletStep = 2.0f;  // 100 units/s over a 0.02 s step
 constexpr int kBulletLifeSteps = 100;
 constexpr float kFixedStep = 0.02f;
 constexpr float kFrameTime = 1.0f / 60.0f;

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/army/FlameguyController.h"
 #include "game/army/EnterSensor.h"
+#include "game/army/FlameguyController.h"
 
 namespace game {
 

@@ -15,7 +15,6 @@
 
 namespace game {
 
-
 // The frame routine every deployed foot unit shares: hold the target the sensor handed over,
 // drop it when it dies or walks out of reach, otherwise turn to it and fire in the kind's way.
 class InfantryController : public platform::Component {

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/army/RiflemanController.h"
 #include "game/army/EnterSensor.h"
+#include "game/army/RiflemanController.h"
 
 namespace game {
 

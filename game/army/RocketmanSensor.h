@@ -1,6 +1,6 @@
 #pragma once
-#include "game/army/RocketmanController.h"
 #include "game/army/EnterSensor.h"
+#include "game/army/RocketmanController.h"
 
 namespace game {
 

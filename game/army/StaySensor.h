@@ -20,7 +20,7 @@ public:
     void OnTriggerStay(platform::Collider& other) override {
         platform::GameObject* enemy = other.gameObject();
         if (!controller || controller->hasTarget || !enemy->CompareTag("Enemy")) return;
-        if constexpr (requires(Emplacement& e, platform::Transform* t) { e.SetTarget(t); }) {
+        if constexpr (requires(Emplacement & e, platform::Transform * t) { e.SetTarget(t); }) {
             controller->SetTarget(enemy->transform());
         } else {
             controller->shootingTarget = enemy->transform();

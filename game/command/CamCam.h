@@ -52,7 +52,7 @@ private:
     void SetCamera();
     // The lens the camera came with, for levels whose pose does not choose one.
     float defaultFieldOfView_ = 0;
-    bool pressOnControl_ = false;   // the held press began over the UI
+    bool pressOnControl_ = false;  // the held press began over the UI
     // The lens as chosen by the pose or zoomed by the player; a tall screen widens it in the
     // camera itself (Camera.narrowestAspect).
     float wideFieldOfView_ = 0;

@@ -24,7 +24,8 @@ void CameraMinimap::FollowScreenPlace() {
     auto* camera = GetComponent<Camera>();
     if (!screenPlace || !camera || Screen::width() <= 0) return;
     Rect r = screenPlace->screenRect();
-    camera->rect = {r.x / Screen::width(), r.y / Screen::height(), r.width / Screen::width(), r.height / Screen::height()};
+    camera->rect = {r.x / Screen::width(), r.y / Screen::height(), r.width / Screen::width(),
+                    r.height / Screen::height()};
 }
 
 void CameraMinimap::Reflect(TypeBuilder<CameraMinimap>& r) {

@@ -252,8 +252,8 @@ struct Road {
 
 struct Wave {
     size_t index = 0;  // in the level file's list
-    int kind = 0;  // in the roster
-    int type = 0;  // in the level's templates: the kind's own, or the wave's toughened copy
+    int kind = 0;      // in the roster
+    int type = 0;      // in the level's templates: the kind's own, or the wave's toughened copy
     int count = 1;
     int road = 0;
     float health = 1, damage = 1;  // on top of the level's factors, for this wave only
@@ -480,8 +480,9 @@ void CheckRoamingWaves(Reader& r, ContentDatabase& db, const Shared& s, const Le
         const int kind = level.waves[i].kind;
         if (kind < 0 || !s.roster[static_cast<size_t>(kind)].roams || HoldsFlags(db, level.scenery)) continue;
         return r.Error(At(At("waves", level.waves[i].index), "enemy"),
-                       "\"" + s.roster[static_cast<size_t>(kind)].enemy + "\" roams between the level's flags, but its scenery has none: add "
-                       "{\"name\": \"FieldFlags\", \"prefab\": \"scenery/field_flags\"}");
+                       "\"" + s.roster[static_cast<size_t>(kind)].enemy +
+                           "\" roams between the level's flags, but its scenery has none: add "
+                           "{\"name\": \"FieldFlags\", \"prefab\": \"scenery/field_flags\"}");
     }
 }
 

@@ -99,8 +99,8 @@ void PrepareCardKeys(int unitCardCount, int powerupCardCount, int levelAboutToBe
 }
 
 bool IsProgressKey(std::string_view key) {
-    for (const char* k : {kCurrentLevel, kCycleCount, kMoneyCount, kEquipCardTut, kEquipPowerupCardTut, kMusicState,
-                          kSfxState})
+    for (const char* k :
+         {kCurrentLevel, kCycleCount, kMoneyCount, kEquipCardTut, kEquipPowerupCardTut, kMusicState, kSfxState})
         if (key == k) return true;
     for (std::string_view family : {kSlots, kPowerupSlots, kCardLevels, kPowerupCardLevels}) {
         if (key.size() <= family.size() || key.substr(0, family.size()) != family) continue;

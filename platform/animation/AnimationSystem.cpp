@@ -20,7 +20,8 @@ void AnimationSystem::Remove(Animator& animator) {
 }
 
 int AnimationSystem::animatorCount() const {
-    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& r) { return r.get(); }));
+    return static_cast<int>(
+        std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& r) { return r.get(); }));
 }
 
 void AnimationSystem::OnFrameEnd(float dt) {
@@ -28,8 +29,9 @@ void AnimationSystem::OnFrameEnd(float dt) {
     size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i)
         if (Animator* a = animators_[i].get()) a->Advance(dt);
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& r) { return !r.get(); }),
-                     animators_.end());
+    animators_.erase(
+        std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& r) { return !r.get(); }),
+        animators_.end());
 }
 
 }  // namespace platform

@@ -48,8 +48,10 @@ void Animator::OnDestroy() {
 bool Animator::Ready() {
     if (controller != running_) {
         running_ = controller;
-        if (running_) Restart();
-        else UpdateMirrors();
+        if (running_)
+            Restart();
+        else
+            UpdateMirrors();
     }
     return running_ && !running_->states.empty();
 }
@@ -86,7 +88,9 @@ bool Animator::Pending() const { return controller != running_; }
 const std::string& Animator::currentStateName() const {
     static const std::string none;
     if (!Pending()) return stateName_;
-    return controller && !controller->states.empty() ? controller->states[static_cast<size_t>(controller->defaultState)].name : none;
+    return controller && !controller->states.empty()
+               ? controller->states[static_cast<size_t>(controller->defaultState)].name
+               : none;
 }
 
 float Animator::normalizedTime() const { return Pending() ? 0.0f : normalized_; }
@@ -115,7 +119,8 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type, con
     static const char* kTypeNames[] = {"a bool", "a trigger", "a float"};
     AnimatorParameterType actual = controller->parameters[static_cast<size_t>(i)].type;
     if (actual != type) {
-        Warn(name, "\"" + name + "\" is " + kTypeNames[static_cast<int>(actual)] + ", not " + kTypeNames[static_cast<int>(type)]);
+        Warn(name, "\"" + name + "\" is " + kTypeNames[static_cast<int>(actual)] + ", not " +
+                       kTypeNames[static_cast<int>(type)]);
         return -1;
     }
     return i;
@@ -182,7 +187,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
     using Mode = AnimatorCondition::Mode;
     for (const AnimatorCondition& c : t.conditions) {
         float v = values_[static_cast<size_t>(c.parameter)];
-        bool ok = c.mode == Mode::IfFalse ? v == 0.0f
+        bool ok = c.mode == Mode::IfFalse   ? v == 0.0f
                   : c.mode == Mode::Greater ? v > c.threshold
                   : c.mode == Mode::Less    ? v < c.threshold
                                             : v != 0.0f;
@@ -298,7 +303,7 @@ bool Animator::FireEvents(float from, float to, bool includeEnd) {
     for (const AnimationEvent& e : s.events) {
         if (e.time < from) continue;
         if (e.time > to || (e.time == to && !includeEnd)) break;
-        local_ = e.time;   // the method sees the clip where its event is
+        local_ = e.time;  // the method sees the clip where its event is
         UpdateMirrors();
         Call(e);
         if (!StillRunning(generation)) return false;
@@ -319,8 +324,8 @@ bool Animator::Call(const AnimationEvent& e) {
             }
         }
     }
-    Warn("event:" + e.method, "no component here or above has the method \"" + e.method + "\" that state \"" +
-                                  State().name + "\" calls");
+    Warn("event:" + e.method,
+         "no component here or above has the method \"" + e.method + "\" that state \"" + State().name + "\" calls");
     return false;
 }
 
@@ -331,7 +336,9 @@ void Animator::BindBones() {
     bound_[index] = true;
     for (const BoneTrack& track : State().bones) {
         Transform* bone = track.bone.empty() ? transform() : transform()->Find(track.bone);
-        if (!bone) Warn("bone:" + track.bone, "no bone \"" + track.bone + "\" below the object for state \"" + State().name + "\"");
+        if (!bone)
+            Warn("bone:" + track.bone,
+                 "no bone \"" + track.bone + "\" below the object for state \"" + State().name + "\"");
         bones_[index].push_back(Ref<Transform>(bone));
     }
 }

@@ -73,13 +73,13 @@ private:
     void Warn(const std::string& key, const std::string& message) const;
     std::string Describe() const;
 
-    std::shared_ptr<AnimatorController> running_;   // the controller the state below belongs to
-    std::vector<float> values_;                     // parameters; bools and triggers as 0/1
+    std::shared_ptr<AnimatorController> running_;  // the controller the state below belongs to
+    std::vector<float> values_;                    // parameters; bools and triggers as 0/1
     int state_ = 0;
-    int loops_ = 0;            // whole passes of a looping clip
-    float local_ = 0.0f;       // seconds into the current pass
-    unsigned generation_ = 0;  // changes at every state change, so events notice a jump
-    std::vector<std::vector<Ref<Transform>>> bones_;   // per state, per track; bound on first use
+    int loops_ = 0;                                   // whole passes of a looping clip
+    float local_ = 0.0f;                              // seconds into the current pass
+    unsigned generation_ = 0;                         // changes at every state change, so events notice a jump
+    std::vector<std::vector<Ref<Transform>>> bones_;  // per state, per track; bound on first use
     std::vector<bool> bound_;
     bool restartOnEnable_ = false;
     mutable std::set<std::string> warned_;

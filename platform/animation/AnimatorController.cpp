@@ -14,7 +14,8 @@ struct LooseValue {
     ScriptValue value;
 };
 
-template <> struct ValueTypeOf<LooseValue> {
+template <>
+struct ValueTypeOf<LooseValue> {
     static const ValueType* Get() {
         static const ValueType* t = [] {
             auto* v = new ValueType;
@@ -22,12 +23,18 @@ template <> struct ValueTypeOf<LooseValue> {
             v->name = "value";
             v->load = [](void* d, const nlohmann::json& j, LoadContext& c, const std::string& p) {
                 ScriptValue& out = static_cast<LooseValue*>(d)->value;
-                if (j.is_boolean()) out = ScriptValue(j.get<bool>());
-                else if (j.is_number()) out = ScriptValue(j.get<double>());
-                else if (j.is_string()) out = ScriptValue(j.get<std::string>());
-                else if (!j.is_null()) c.Error(p, "expected a number, a string or a bool");
+                if (j.is_boolean())
+                    out = ScriptValue(j.get<bool>());
+                else if (j.is_number())
+                    out = ScriptValue(j.get<double>());
+                else if (j.is_string())
+                    out = ScriptValue(j.get<std::string>());
+                else if (!j.is_null())
+                    c.Error(p, "expected a number, a string or a bool");
             };
-            v->clone = [](void* d, const void* s, const CloneMap&) { *static_cast<LooseValue*>(d) = *static_cast<const LooseValue*>(s); };
+            v->clone = [](void* d, const void* s, const CloneMap&) {
+                *static_cast<LooseValue*>(d) = *static_cast<const LooseValue*>(s);
+            };
             v->get = [](const void* p) { return static_cast<const LooseValue*>(p)->value; };
             v->set = [](void* p, const ScriptValue& s) {
                 static_cast<LooseValue*>(p)->value = s;
@@ -51,7 +58,9 @@ struct ParameterDef {
     AnimatorParameterType type = AnimatorParameterType::Bool;
     LooseValue defaultValue;
     static void Reflect(StructBuilder<ParameterDef>& b) {
-        b.Field("name", &ParameterDef::name).Field("type", &ParameterDef::type).Field("default", &ParameterDef::defaultValue);
+        b.Field("name", &ParameterDef::name)
+            .Field("type", &ParameterDef::type)
+            .Field("default", &ParameterDef::defaultValue);
     }
 };
 
@@ -170,7 +179,8 @@ private:
     }
     int StateIndex(const std::string& name, const std::string& path);
     void Tracks(const std::vector<BoneTrack>& tracks, const std::string& path);
-    template <class V> void Keys(const std::vector<AnimationKey<V>>& keys, const std::string& path);
+    template <class V>
+    void Keys(const std::vector<AnimationKey<V>>& keys, const std::string& path);
     bool Condition(const ConditionDef& def, const std::string& path, AnimatorCondition& out);
     std::string StateNames() const;
 
@@ -184,24 +194,29 @@ void Builder::Parameters(const std::vector<ParameterDef>& defs) {
         const ParameterDef& d = defs[i];
         std::string path = At("parameters", i);
         if (d.name.empty()) Fail(path + ".name", "a parameter needs a name");
-        if (!d.name.empty() && out_.FindParameter(d.name) >= 0) Fail(path + ".name", "a second parameter named \"" + d.name + "\"");
+        if (!d.name.empty() && out_.FindParameter(d.name) >= 0)
+            Fail(path + ".name", "a second parameter named \"" + d.name + "\"");
         AnimatorParameter p{d.name, d.type, 0.0f};
         const ScriptValue& v = d.defaultValue.value;
         bool fits = v.isNull() || (d.type == AnimatorParameterType::Bool && v.isBool()) ||
                     (d.type == AnimatorParameterType::Float && v.isNumber());
-        if (!fits) Fail(path + ".default", d.type == AnimatorParameterType::Trigger ? "a trigger has no default"
-                                         : d.type == AnimatorParameterType::Bool  ? "expected true or false"
-                                                                                   : "expected a number");
-        else if (!v.isNull()) p.defaultValue = static_cast<float>(v.number());
+        if (!fits)
+            Fail(path + ".default", d.type == AnimatorParameterType::Trigger ? "a trigger has no default"
+                                    : d.type == AnimatorParameterType::Bool  ? "expected true or false"
+                                                                             : "expected a number");
+        else if (!v.isNull())
+            p.defaultValue = static_cast<float>(v.number());
         out_.parameters.push_back(std::move(p));
     }
 }
 
-template <class V> void Builder::Keys(const std::vector<AnimationKey<V>>& keys, const std::string& path) {
+template <class V>
+void Builder::Keys(const std::vector<AnimationKey<V>>& keys, const std::string& path) {
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].time < 0) Fail(At(path, i) + ".time", "must be zero or more, found " + Num(keys[i].time));
         if (i > 0 && keys[i].time < keys[i - 1].time)
-            Fail(At(path, i) + ".time", "keys must be in time order (" + Num(keys[i].time) + " comes after " + Num(keys[i - 1].time) + ")");
+            Fail(At(path, i) + ".time",
+                 "keys must be in time order (" + Num(keys[i].time) + " comes after " + Num(keys[i - 1].time) + ")");
     }
 }
 
@@ -209,7 +224,8 @@ void Builder::Tracks(const std::vector<BoneTrack>& tracks, const std::string& pa
     for (size_t i = 0; i < tracks.size(); ++i) {
         const BoneTrack& t = tracks[i];
         std::string p = At(path, i);
-        if (!t.bone.empty() && t.bone.front() == '/') Fail(p + ".bone", "a bone path is relative to the animator's object, found \"" + t.bone + "\"");
+        if (!t.bone.empty() && t.bone.front() == '/')
+            Fail(p + ".bone", "a bone path is relative to the animator's object, found \"" + t.bone + "\"");
         if (t.position.empty() && t.rotation.empty()) Fail(p, "a bone needs \"position\" or \"rotation\" keys");
         Keys(t.position, p + ".position");
         Keys(t.rotation, p + ".rotation");
@@ -222,8 +238,10 @@ void Builder::States(const std::vector<StateDef>& defs) {
         const StateDef& d = defs[i];
         std::string path = At("states", i);
         if (d.name.empty()) Fail(path + ".name", "a state needs a name");
-        if (!d.name.empty() && out_.FindState(d.name) >= 0) Fail(path + ".name", "a second state named \"" + d.name + "\"");
-        if (!(d.length >= kShortestClip)) Fail(path + ".length", "a clip lasts at least " + Num(kShortestClip) + " s, found " + Num(d.length));
+        if (!d.name.empty() && out_.FindState(d.name) >= 0)
+            Fail(path + ".name", "a second state named \"" + d.name + "\"");
+        if (!(d.length >= kShortestClip))
+            Fail(path + ".length", "a clip lasts at least " + Num(kShortestClip) + " s, found " + Num(d.length));
         if (!(d.speed >= 0)) Fail(path + ".speed", "must be zero or more, found " + Num(d.speed));
         Tracks(d.bones, path + ".bones");
         AnimatorState s{d.name, d.length, d.loop, d.speed, d.bones, {}};
@@ -232,10 +250,12 @@ void Builder::States(const std::vector<StateDef>& defs) {
             std::string ep = At(path + ".events", e);
             if (ev.method.empty()) Fail(ep + ".method", "an event needs the name of the method it calls");
             if (!(ev.time >= 0 && ev.time <= d.length))
-                Fail(ep + ".time", "expected a time within the clip (0 to " + Num(d.length) + " s), found " + Num(ev.time));
+                Fail(ep + ".time",
+                     "expected a time within the clip (0 to " + Num(d.length) + " s), found " + Num(ev.time));
             s.events.push_back({ev.time, ev.method, ev.argument.value});
         }
-        std::stable_sort(s.events.begin(), s.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        std::stable_sort(s.events.begin(), s.events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         out_.states.push_back(std::move(s));
     }
 }
@@ -248,7 +268,9 @@ std::string Builder::StateNames() const {
 
 int Builder::StateIndex(const std::string& name, const std::string& path) {
     int i = out_.FindState(name);
-    if (i < 0) Fail(path, name.empty() ? "expected a state name" : "no state named \"" + name + "\" (states: " + StateNames() + ")");
+    if (i < 0)
+        Fail(path,
+             name.empty() ? "expected a state name" : "no state named \"" + name + "\" (states: " + StateNames() + ")");
     return i;
 }
 
@@ -310,8 +332,10 @@ void Builder::Transitions(const std::vector<TransitionDef>& defs) {
                           [](const AnimatorTransition& t) { return t.from == AnimatorTransition::kAnyState; });
 }
 
-template <class V, class Mix> V Sample(const std::vector<AnimationKey<V>>& keys, float t, Mix mix) {
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float time, const AnimationKey<V>& k) { return time < k.time; });
+template <class V, class Mix>
+V Sample(const std::vector<AnimationKey<V>>& keys, float t, Mix mix) {
+    auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                 [](float time, const AnimationKey<V>& k) { return time < k.time; });
     if (next == keys.begin()) return keys.front().value;
     if (next == keys.end()) return keys.back().value;
     const AnimationKey<V>& a = *(next - 1);

@@ -19,21 +19,25 @@ struct AssetRequest;
 
 enum class AnimatorParameterType { Bool, Trigger, Float };
 
-template <> struct EnumNames<AnimatorParameterType> {
+template <>
+struct EnumNames<AnimatorParameterType> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"bool", 0}, {"trigger", 1}, {"float", 2}}; }
 };
 
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Bool;
-    float defaultValue = 0.0f;   // bools and triggers as 0 or 1
+    float defaultValue = 0.0f;  // bools and triggers as 0 or 1
 };
 
 // A bone's local position or rotation at a time of the clip; values between keys are interpolated.
-template <class V> struct AnimationKey {
+template <class V>
+struct AnimationKey {
     float time = 0.0f;
     V value{};
-    static void Reflect(StructBuilder<AnimationKey>& b) { b.Field("time", &AnimationKey::time).Field("value", &AnimationKey::value); }
+    static void Reflect(StructBuilder<AnimationKey>& b) {
+        b.Field("time", &AnimationKey::time).Field("value", &AnimationKey::value);
+    }
 };
 
 // The key poses of one bone, named by its path below the animator's object ("" is the object).
@@ -52,16 +56,16 @@ struct BoneTrack {
 struct AnimationEvent {
     float time = 0.0f;
     std::string method;
-    ScriptValue argument;   // null, a number or a string
+    ScriptValue argument;  // null, a number or a string
 };
 
 struct AnimatorState {
     std::string name;
-    float length = 1.0f;   // seconds of clip
+    float length = 1.0f;  // seconds of clip
     bool loop = false;
     float speed = 1.0f;
     std::vector<BoneTrack> bones;
-    std::vector<AnimationEvent> events;   // in time order
+    std::vector<AnimationEvent> events;  // in time order
 };
 
 struct AnimatorCondition {
@@ -76,8 +80,8 @@ struct AnimatorTransition {
     int from = kAnyState;
     int to = 0;
     std::vector<AnimatorCondition> conditions;
-    float exitTime = -1.0f;    // normalised time of the source state; below 0: none
-    bool toSelf = false;       // from "any": may restart the state it is in
+    float exitTime = -1.0f;  // normalised time of the source state; below 0: none
+    bool toSelf = false;     // from "any": may restart the state it is in
     bool hasExitTime() const { return exitTime >= 0.0f; }
 };
 
@@ -88,7 +92,7 @@ public:
 
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> transitions;   // "any" transitions are tried before a state's own
+    std::vector<AnimatorTransition> transitions;  // "any" transitions are tried before a state's own
     int defaultState = 0;
 
     int FindState(std::string_view name) const;

@@ -21,7 +21,9 @@ public:
     int sampleCount() const { return static_cast<int>(samples_.size()); }
     int frequency() const { return frequency_; }
     // Seconds of sound at the clip's own rate.
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(frequency_) : 0.0f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(frequency_) : 0.0f;
+    }
 
 private:
     std::vector<float> samples_;

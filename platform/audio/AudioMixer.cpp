@@ -91,8 +91,9 @@ bool ReadGroup(const nlohmann::json& j, const std::string& path, AudioMixer::Gro
         } else {
             bool known = key == "name" || key == "parameter" || key == "volume";
             errors.push_back({kProjectFile, path + "." + key,
-                              known ? (key == "volume" ? "expected decibels as a number" : "expected a non-empty string")
-                                    : "unknown field \"" + key + "\""});
+                              known
+                                  ? (key == "volume" ? "expected decibels as a number" : "expected a non-empty string")
+                                  : "unknown field \"" + key + "\""});
             ok = false;
         }
     }
@@ -128,7 +129,8 @@ void ReadMixerSettings(const nlohmann::json& section, ContentErrors& errors) {
         read.push_back(std::move(g));
     }
     if (read.size() > static_cast<size_t>(AudioOutput::kMaxGroups)) {
-        errors.push_back({kProjectFile, "mixer.groups", "at most " + std::to_string(AudioOutput::kMaxGroups) + " groups"});
+        errors.push_back(
+            {kProjectFile, "mixer.groups", "at most " + std::to_string(AudioOutput::kMaxGroups) + " groups"});
         ok = false;
     }
     if (ok) AudioMixer::Main()->Configure(std::move(read));

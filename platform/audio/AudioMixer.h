@@ -21,7 +21,7 @@ public:
 
     struct Group {
         std::string name;
-        std::string parameter;     // the exposed volume parameter
+        std::string parameter;  // the exposed volume parameter
         float decibels = 0.0f;
     };
 

@@ -33,7 +33,8 @@ AudioSystem* AudioSource::System() const {
 bool AudioSource::CanPlay(const char* what) {
     if (!isActiveAndEnabled()) {
         if (!warnedInactive_)
-            Debug::LogWarning(std::string("cannot ") + what + " the disabled AudioSource on \"" + gameObject()->name() + "\"");
+            Debug::LogWarning(std::string("cannot ") + what + " the disabled AudioSource on \"" + gameObject()->name() +
+                              "\"");
         warnedInactive_ = true;
         return false;
     }
@@ -43,7 +44,8 @@ bool AudioSource::CanPlay(const char* what) {
 void AudioSource::Play() {
     if (!CanPlay("play")) return;
     if (!clip) {
-        if (!warnedNoClip_) Debug::LogWarning("the AudioSource on \"" + gameObject()->name() + "\" has no clip to play");
+        if (!warnedNoClip_)
+            Debug::LogWarning("the AudioSource on \"" + gameObject()->name() + "\" has no clip to play");
         warnedNoClip_ = true;
         return;
     }

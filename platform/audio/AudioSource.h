@@ -16,9 +16,9 @@ class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
-    float pitch = 1.0f;          // playback speed; 2 plays twice as fast and an octave higher
+    float pitch = 1.0f;  // playback speed; 2 plays twice as fast and an octave higher
     bool loop = false;
-    bool playOnAwake = true;     // starts `clip` each time the source becomes active and enabled
+    bool playOnAwake = true;  // starts `clip` each time the source becomes active and enabled
     std::string mixerGroup = "SFX";
 
     // Starts `clip` from the beginning; sounds from PlayOneShot keep playing.
@@ -49,9 +49,9 @@ private:
     AudioSystem* System() const;
     bool CanPlay(const char* what);
 
-    uint32_t voice_ = 0;      // the voice started by Play, 0 when none
-    int playingVoices_ = 0;   // kept by the AudioSystem
-    bool playing_ = false;    // mirror of isPlaying() for content and scripts
+    uint32_t voice_ = 0;     // the voice started by Play, 0 when none
+    int playingVoices_ = 0;  // kept by the AudioSystem
+    bool playing_ = false;   // mirror of isPlaying() for content and scripts
     float time_ = 0.0f;
     bool warnedNoClip_ = false, warnedInactive_ = false, warnedGroup_ = false;
 };

@@ -39,7 +39,8 @@ int AudioSystem::GroupOf(AudioSource& source) const {
     return group;
 }
 
-uint32_t AudioSystem::StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale, bool oneShot) {
+uint32_t AudioSystem::StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale,
+                                 bool oneShot) {
     Voice v;
     v.id = output_.NewVoiceId();
     v.source = Ref<AudioSource>(&source);

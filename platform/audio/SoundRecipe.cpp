@@ -70,10 +70,12 @@ void ValidateLayer(const SoundLayer& layer, const std::string& path, bool soundH
                    bool& ok) {
     if (layer.type == SoundLayerType::Tone) {
         constexpr float nyquist = kSynthesisRate / 2.0f;
-        for (auto [value, key] : {std::pair{layer.frequency, "frequency"}, std::pair{layer.endFrequency, "endFrequency"}}) {
+        for (auto [value, key] :
+             {std::pair{layer.frequency, "frequency"}, std::pair{layer.endFrequency, "endFrequency"}}) {
             bool optional = std::string(key) == "endFrequency" && value == 0;
             if (optional || (value > 0 && value <= nyquist)) continue;
-            error(path + "." + key, "expected a frequency above 0 and at most " + Num(nyquist) + " Hz, found " + Num(value));
+            error(path + "." + key,
+                  "expected a frequency above 0 and at most " + Num(nyquist) + " Hz, found " + Num(value));
             ok = false;
         }
     }
@@ -109,10 +111,14 @@ struct NoiseSource {
 float WaveAt(Waveform w, double phase) {
     float p = static_cast<float>(phase);
     switch (w) {
-        case Waveform::Sine: return std::sin(2.0f * Mathf::PI * p);
-        case Waveform::Square: return p < 0.5f ? 1.0f : -1.0f;
-        case Waveform::Saw: return 2.0f * p - 1.0f;
-        case Waveform::Triangle: return 4.0f * std::fabs(p - 0.5f) - 1.0f;
+        case Waveform::Sine:
+            return std::sin(2.0f * Mathf::PI * p);
+        case Waveform::Square:
+            return p < 0.5f ? 1.0f : -1.0f;
+        case Waveform::Saw:
+            return 2.0f * p - 1.0f;
+        case Waveform::Triangle:
+            return 4.0f * std::fabs(p - 0.5f) - 1.0f;
     }
     return 0.0f;
 }
@@ -122,7 +128,8 @@ void RenderLayer(const SoundLayer& layer, float soundDuration, int sampleRate, s
     size_t first = static_cast<size_t>(std::lround(layer.start * static_cast<float>(sampleRate)));
     size_t count = static_cast<size_t>(std::lround(duration * static_cast<float>(sampleRate)));
     NoiseSource noise(layer.seed);
-    float smoothing = layer.cutoff > 0 ? 1.0f - std::exp(-2.0f * Mathf::PI * layer.cutoff / static_cast<float>(sampleRate)) : 1.0f;
+    float smoothing =
+        layer.cutoff > 0 ? 1.0f - std::exp(-2.0f * Mathf::PI * layer.cutoff / static_cast<float>(sampleRate)) : 1.0f;
     float filtered = 0.0f;
     double phase = 0.0;
     float rate = static_cast<float>(sampleRate);

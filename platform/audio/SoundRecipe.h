@@ -11,10 +11,12 @@ namespace platform {
 enum class SoundLayerType { Tone, Noise };
 enum class Waveform { Sine, Square, Saw, Triangle };
 
-template <> struct EnumNames<SoundLayerType> {
+template <>
+struct EnumNames<SoundLayerType> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"tone", 0}, {"noise", 1}}; }
 };
-template <> struct EnumNames<Waveform> {
+template <>
+struct EnumNames<Waveform> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"sine", 0}, {"square", 1}, {"saw", 2}, {"triangle", 3}};
     }
@@ -38,12 +40,12 @@ struct SoundLayer {
     SoundLayerType type = SoundLayerType::Tone;
     Waveform waveform = Waveform::Sine;
     float frequency = 440.0f;
-    float endFrequency = 0.0f;   // 0: no sweep
+    float endFrequency = 0.0f;  // 0: no sweep
     float volume = 1.0f;
     float start = 0.0f;
-    float duration = 0.0f;       // 0: to the end of the sound
-    float cutoff = 0.0f;         // noise only; 0: unfiltered
-    int seed = 1;                // noise only; the same seed gives the same burst
+    float duration = 0.0f;  // 0: to the end of the sound
+    float cutoff = 0.0f;    // noise only; 0: unfiltered
+    int seed = 1;           // noise only; the same seed gives the same burst
     Envelope envelope;
 
     static void Reflect(StructBuilder<SoundLayer>& b);
@@ -51,10 +53,10 @@ struct SoundLayer {
 
 // A sound file in content/sounds: either layers to synthesise or a WAV file to read.
 struct SoundRecipe {
-    float duration = 0.0f;   // 0: until the last layer ends
+    float duration = 0.0f;  // 0: until the last layer ends
     float volume = 1.0f;
     std::vector<SoundLayer> layers;
-    std::string wav;         // relative to the content folder
+    std::string wav;  // relative to the content folder
 
     static void Reflect(StructBuilder<SoundRecipe>& b);
 };

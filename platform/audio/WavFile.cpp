@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 uint32_t Read32(std::string_view b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
@@ -43,8 +44,8 @@ bool CheckFormat(std::string_view chunk, Format& f, std::string& error) {
     f.frequency = static_cast<int>(Read32(chunk, 4));
     f.bits = Read16(chunk, 14);
     if (f.code != 1 || f.bits != 16) {
-        error = "only 16-bit PCM is supported, found format " + std::to_string(f.code) + " with " + std::to_string(f.bits) +
-                " bits per sample";
+        error = "only 16-bit PCM is supported, found format " + std::to_string(f.code) + " with " +
+                std::to_string(f.bits) + " bits per sample";
         return false;
     }
     if (f.channels != 1 && f.channels != 2) {
@@ -85,8 +86,8 @@ std::optional<WavData> DecodeWav(std::string_view bytes, std::string& error) {
         size_t size = Read32(bytes, at + 4);
         size_t body = at + 8;
         if (size > bytes.size() - body) {
-            error = "the \"" + std::string(id) + "\" chunk is cut short (" + std::to_string(bytes.size() - body) + " of " +
-                    std::to_string(size) + " bytes)";
+            error = "the \"" + std::string(id) + "\" chunk is cut short (" + std::to_string(bytes.size() - body) +
+                    " of " + std::to_string(size) + " bytes)";
             return std::nullopt;
         }
         if (id == "fmt ") {

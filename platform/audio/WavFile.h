@@ -10,7 +10,7 @@ namespace platform {
 struct WavData {
     std::vector<float> samples;
     int frequency = 0;
-    int channels = 0;   // in the file
+    int channels = 0;  // in the file
 };
 
 // Reads 16-bit PCM WAV data, mono or stereo (averaged to mono). On failure returns nothing and

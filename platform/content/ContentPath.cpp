@@ -48,7 +48,8 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::string* pr
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) why = std::strerror(errno);
+        if (n < 0)
+            why = std::strerror(errno);
         else if (text.size() + static_cast<size_t>(n) > kMaxReadFileBytes)
             why = "larger than " + std::to_string(kMaxReadFileBytes >> 20) + " MiB";  // grew while read
         else

@@ -390,8 +390,8 @@ void LoadStruct(void* dst, const json& j, LoadContext& ctx, const std::string& p
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = info.FindField(it.key());
         if (!f) {
-            ctx.Error(path + "." + it.key(), "unknown field \"" + it.key() + "\" of " + info.name + " (its fields: " +
-                                                  ClosestNames(it.key(), info.fields) + ")");
+            ctx.Error(path + "." + it.key(), "unknown field \"" + it.key() + "\" of " + info.name +
+                                                 " (its fields: " + ClosestNames(it.key(), info.fields) + ")");
             continue;
         }
         f->type->load(f->access(dst), it.value(), ctx, path + "." + it.key());

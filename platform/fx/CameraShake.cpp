@@ -50,9 +50,11 @@ void CameraShake::LateUpdate() {
     SetStress(stress_ - decayRate * dt);
     float s = shake();
     offset_ = Vector3{maxOffset.x * Noise(1, noiseTime_), maxOffset.y * Noise(2, noiseTime_),
-                      maxOffset.z * Noise(3, noiseTime_)} * s;
+                      maxOffset.z * Noise(3, noiseTime_)} *
+              s;
     angles_ = Vector3{maxAngles.x * Noise(4, noiseTime_), maxAngles.y * Noise(5, noiseTime_),
-                      maxAngles.z * Noise(6, noiseTime_)} * s;
+                      maxAngles.z * Noise(6, noiseTime_)} *
+              s;
     Transform* t = transform();
     t->SetLocalPosition(restPosition_ + restRotation_ * offset_);
     t->SetLocalRotation(restRotation_ * Quaternion::Euler(angles_));
@@ -72,7 +74,7 @@ void CameraShake::OnDisable() {
 }
 
 void CameraShake::Reflect(TypeBuilder<CameraShake>& r) {
-    r.Order(1000);   // after everything that moves the camera
+    r.Order(1000);  // after everything that moves the camera
     r.Field("maxOffset", &CameraShake::maxOffset);
     r.Field("maxAngles", &CameraShake::maxAngles);
     r.Field("frequency", &CameraShake::frequency);

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // Shakes its object (the main camera) by a stress level in 0..1: every shot adds stress, the
 // shake's size grows with stress^exponent (stress squared by default) so small knocks stay
@@ -14,10 +15,10 @@ template <class T> class TypeBuilder;
 // rest pose.
 class CameraShake : public Component {
 public:
-    Vector3 maxOffset{0.25f, 0.25f, 0.1f};   // world units at full shake
-    Vector3 maxAngles{2.0f, 2.0f, 4.0f};     // degrees (pitch, yaw, roll) at full shake
-    float frequency = 20.0f;                 // how fast the shake wanders
-    float decayRate = 1.0f;                  // stress lost per second
+    Vector3 maxOffset{0.25f, 0.25f, 0.1f};  // world units at full shake
+    Vector3 maxAngles{2.0f, 2.0f, 4.0f};    // degrees (pitch, yaw, roll) at full shake
+    float frequency = 20.0f;                // how fast the shake wanders
+    float decayRate = 1.0f;                 // stress lost per second
     float exponent = 2.0f;
 
     float stress() const { return stress_; }

@@ -40,7 +40,8 @@ void OffScreenIndicator::Refresh() {
     // A point behind the camera projects mirrored through the centre.
     if (behind) d = -d;
     if (d.magnitude() < 1e-3f) d = {0, -1};
-    float halfW = std::max(0.0f, view.width * 0.5f - edgeMargin), halfH = std::max(0.0f, view.height * 0.5f - edgeMargin);
+    float halfW = std::max(0.0f, view.width * 0.5f - edgeMargin),
+          halfH = std::max(0.0f, view.height * 0.5f - edgeMargin);
     float sx = std::fabs(d.x) > 1e-6f ? halfW / std::fabs(d.x) : 1e30f;
     float sy = std::fabs(d.y) > 1e-6f ? halfH / std::fabs(d.y) : 1e30f;
     float s = std::min(sx, sy);
@@ -70,7 +71,7 @@ void OffScreenIndicator::OnDisable() {
 }
 
 void OffScreenIndicator::Reflect(TypeBuilder<OffScreenIndicator>& r) {
-    r.Order(1001);   // after the camera and its shake have moved
+    r.Order(1001);  // after the camera and its shake have moved
     r.Field("target", &OffScreenIndicator::target);
     r.Field("edgeMargin", &OffScreenIndicator::edgeMargin);
     r.Field("arrowSize", &OffScreenIndicator::arrowSize);

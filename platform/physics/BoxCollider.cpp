@@ -18,9 +18,7 @@ physics_detail::WorldShape BoxCollider::WorldShapeAt(const Vector3& position, co
     return s;
 }
 
-void BoxCollider::ShapeParameters(float out[4]) const {
-    out[0] = size.x, out[1] = size.y, out[2] = size.z, out[3] = 0;
-}
+void BoxCollider::ShapeParameters(float out[4]) const { out[0] = size.x, out[1] = size.y, out[2] = size.z, out[3] = 0; }
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& r) { r.Field("size", &BoxCollider::size); }
 

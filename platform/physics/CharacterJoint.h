@@ -5,7 +5,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Rigidbody;
 class PhysicsWorld;
 

@@ -33,6 +33,8 @@ Vector3 Collider::WorldCenter(const Vector3& position, const Quaternion& rotatio
     return position + rotation * Vector3::Scale(scale, center);
 }
 
-void Collider::Reflect(TypeBuilder<Collider>& r) { r.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center); }
+void Collider::Reflect(TypeBuilder<Collider>& r) {
+    r.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+}
 
 }  // namespace platform

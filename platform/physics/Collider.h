@@ -5,7 +5,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Rigidbody;
 class PhysicsWorld;
 
@@ -36,7 +37,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    int slot_ = -1;   // place in the physics world while registered
+    int slot_ = -1;  // place in the physics world while registered
 };
 
 }  // namespace platform

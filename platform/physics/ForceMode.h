@@ -7,7 +7,8 @@ namespace platform {
 // Acceleration and VelocityChange ignore the mass.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
-template <> struct EnumNames<ForceMode> {
+template <>
+struct EnumNames<ForceMode> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}};
     }

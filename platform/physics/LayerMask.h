@@ -24,6 +24,9 @@ struct LayerMask {
     static int GetMask(const std::vector<std::string>& names);
 };
 
-template <> struct ValueTypeOf<LayerMask> { static const ValueType* Get(); };
+template <>
+struct ValueTypeOf<LayerMask> {
+    static const ValueType* Get();
+};
 
 }  // namespace platform

@@ -33,7 +33,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     return out;
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask) {
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results,
+                                   int layerMask) {
     results.clear();
     PhysicsWorld* w = ActiveWorld();
     return w ? w->OverlapSphere(center, radius, layerMask, results) : 0;
@@ -43,7 +44,9 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     PhysicsSettings::Get().SetInteract(layerA, layerB, !ignore);
 }
 
-bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) { return !PhysicsSettings::Get().Interact(layerA, layerB); }
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return !PhysicsSettings::Get().Interact(layerA, layerB);
+}
 
 Vector3 Physics::gravity() { return PhysicsSettings::Get().gravity; }
 

@@ -13,13 +13,13 @@ namespace platform::physics_detail {
 struct BodyPart {
     ShapeKind kind = ShapeKind::Box;
     Vector3 position;
-    Quaternion rotation;      // a capsule runs along the part's y axis
-    Vector3 halfExtents;      // box
-    float radius = 0;         // sphere, capsule
-    float halfHeight = 0;     // capsule: half the length of the inner segment
-    int mesh = -1;            // mesh
+    Quaternion rotation;   // a capsule runs along the part's y axis
+    Vector3 halfExtents;   // box
+    float radius = 0;      // sphere, capsule
+    float halfHeight = 0;  // capsule: half the length of the inner segment
+    int mesh = -1;         // mesh
     Vector3 meshScale{1, 1, 1};
-    int collider = -1;        // the world's collider slot, named in contact reports
+    int collider = -1;  // the world's collider slot, named in contact reports
 };
 
 enum class Motion { Static, Kinematic, Dynamic };
@@ -48,7 +48,7 @@ struct BodyState {
 struct ContactPoint {
     int colliderA = -1, colliderB = -1;
     Vector3 point;
-    Vector3 normalOnB;   // from B towards A
+    Vector3 normalOnB;  // from B towards A
 };
 
 // A ragdoll joint: frames in each object's frame (x = twist axis); B = -1 joins A to a fixed frame
@@ -57,7 +57,7 @@ struct JointDesc {
     int objectA = -1, objectB = -1;
     Vector3 positionA, positionB;
     Quaternion rotationA, rotationB;
-    float swing1 = 0, swing2 = 0, twist = 0;   // half-angles in radians
+    float swing1 = 0, swing2 = 0, twist = 0;  // half-angles in radians
     bool enableCollision = false;
 };
 

@@ -20,9 +20,8 @@ void RegisterPhysicsModule() {
     RegisterType<MeshCollider, Collider>("MeshCollider");
     RegisterType<Rigidbody>("Rigidbody");
     RegisterType<CharacterJoint>("CharacterJoint");
-    ProjectSettings::RegisterSection("physics", [](const nlohmann::json& section, ContentErrors& errors) {
-        LoadPhysicsSettings(section, errors);
-    });
+    ProjectSettings::RegisterSection(
+        "physics", [](const nlohmann::json& section, ContentErrors& errors) { LoadPhysicsSettings(section, errors); });
 }
 
 }  // namespace platform

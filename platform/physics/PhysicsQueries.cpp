@@ -39,9 +39,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         bool ok = false;
         const WorldShape& s = p.shape;
         switch (s.kind) {
-            case ShapeKind::Sphere: ok = RaySphere(origin, d, maxT, s.center, s.radius, h); break;
-            case ShapeKind::Box: ok = RayBox(origin, d, maxT, s, h); break;
-            case ShapeKind::Capsule: ok = RayCapsule(origin, d, maxT, s, h); break;
+            case ShapeKind::Sphere:
+                ok = RaySphere(origin, d, maxT, s.center, s.radius, h);
+                break;
+            case ShapeKind::Box:
+                ok = RayBox(origin, d, maxT, s, h);
+                break;
+            case ShapeKind::Capsule:
+                ok = RayCapsule(origin, d, maxT, s, h);
+                break;
             case ShapeKind::Mesh: {
                 if (s.mesh < 0) break;
                 float segment = std::fmin(maxT, ExitDistance(p.bounds, origin, d) + 1.0f);

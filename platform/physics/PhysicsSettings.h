@@ -18,8 +18,8 @@ public:
     static PhysicsSettings& Get();
     PhysicsSettings() { Reset(); }
 
-    std::vector<std::string> layers;   // names by layer number
-    Vector3 gravity{0, -9.81f, 0};   // change it through SetGravity, so worlds see the change
+    std::vector<std::string> layers;  // names by layer number
+    Vector3 gravity{0, -9.81f, 0};    // change it through SetGravity, so worlds see the change
 
     void SetGravity(const Vector3& g) {
         gravity = g;

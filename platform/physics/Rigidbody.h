@@ -6,7 +6,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class PhysicsWorld;
 
 // A body moved by the simulation (dynamic) or by game code (kinematic). A dynamic body's shape is
@@ -18,8 +19,8 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
-    Vector3 velocity;          // world units per second; written back after each step
-    Vector3 angularVelocity;   // radians per second about world axes
+    Vector3 velocity;         // world units per second; written back after each step
+    Vector3 angularVelocity;  // radians per second about world axes
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);

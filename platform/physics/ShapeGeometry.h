@@ -49,15 +49,15 @@ enum class ShapeKind : uint8_t { Sphere, Box, Capsule, Mesh };
 // The fields every test reads come first, so a sphere or a box lives in its first cache line.
 struct WorldShape {
     ShapeKind kind = ShapeKind::Sphere;
-    float radius = 0;      // sphere, capsule
-    Vector3 center;        // sphere, box: world centre; mesh: the transform's position
-    Vector3 halfExtents;   // box
-    Basis axes;            // box, mesh orientation
-    Vector3 p0, p1;        // capsule: ends of the inner segment
-    Quaternion rotation;   // the same rotation, for the backend
-    Vector3 scale{1, 1, 1};   // mesh: the transform's scale
-    int mesh = -1;            // mesh: the backend's handle
-    Aabb meshLocalBounds;     // mesh: bounds of the unscaled vertices
+    float radius = 0;        // sphere, capsule
+    Vector3 center;          // sphere, box: world centre; mesh: the transform's position
+    Vector3 halfExtents;     // box
+    Basis axes;              // box, mesh orientation
+    Vector3 p0, p1;          // capsule: ends of the inner segment
+    Quaternion rotation;     // the same rotation, for the backend
+    Vector3 scale{1, 1, 1};  // mesh: the transform's scale
+    int mesh = -1;           // mesh: the backend's handle
+    Aabb meshLocalBounds;    // mesh: bounds of the unscaled vertices
 };
 
 Aabb BoundsOf(const WorldShape& s);

@@ -7,14 +7,15 @@
 namespace platform {
 
 enum class LightType { Directional };
-template <> struct EnumNames<LightType> {
+template <>
+struct EnumNames<LightType> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"Directional", 0}}; }
 };
 
 // A directional light: it shines along its transform's forward axis.
 class Light : public Component {
 public:
-    LightType lightType = LightType::Directional;   // ("type" names the component in the content)
+    LightType lightType = LightType::Directional;  // ("type" names the component in the content)
     Color color = Color::white();
     float intensity = 1.0f;
     bool shadows = true;

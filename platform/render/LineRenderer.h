@@ -7,14 +7,15 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // A strip through its positions (lasers, aiming lines), its width and colour blending from
 // start to end.
 class LineRenderer : public Renderer {
 public:
     std::vector<Vector3> positions;
-    bool useWorldSpace = true;   // otherwise positions are in the object's local space
+    bool useWorldSpace = true;  // otherwise positions are in the object's local space
     bool loop = false;
     float startWidth = 0.1f;
     float endWidth = 0.1f;

@@ -4,7 +4,8 @@
 namespace platform {
 
 class Mesh;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // Draws the mesh of the MeshFilter on its object with its materials (one per submesh slot;
 // the game's meshes have one).

@@ -99,8 +99,9 @@ void CheckPaintedPart(const std::set<std::string>& slots, Transform* t, const st
         auto* filter = go->GetComponent<MeshFilter>();
         bool dressed = filter && filter->sharedMesh && filter->sharedMesh->name.find('#') != std::string::npos;
         if (!dressed)
-            context.Error(jsonPath, modelRef + " has no node \"" + path + "\" with a mesh for the part painted with material:" +
-                                        renderer->sharedMaterial()->name);
+            context.Error(jsonPath,
+                          modelRef + " has no node \"" + path +
+                              "\" with a mesh for the part painted with material:" + renderer->sharedMaterial()->name);
     }
 }
 

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // Something drawn with materials. The shared materials are the assets as the content gives
 // them; material()/materials() hand out per-renderer copies, made on first access, so changing
@@ -18,7 +19,9 @@ public:
     bool castShadows = true;
 
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return sharedMaterials_; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { sharedMaterials_ = std::move(materials); }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        sharedMaterials_ = std::move(materials);
+    }
     std::shared_ptr<Material> sharedMaterial() const;
     // Puts `m` in the first slot as it is (no copy); the next material() copies it again.
     void SetSharedMaterial(std::shared_ptr<Material> m);

@@ -123,8 +123,7 @@ std::string NodeLoader::ReferencePath(const Transform* parent, const std::string
     for (const Transform* t = parent; t && (!prefab_ || t->parent()); t = t->parent())
         names.push_back(t->gameObject()->name());
     std::string out = prefab_ ? "@" : "";
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        out += (prefab_ && it == names.rbegin() ? "" : "/") + *it;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += (prefab_ && it == names.rbegin() ? "" : "/") + *it;
     return out;
 }
 
@@ -281,8 +280,8 @@ void NodeLoader::LoadFields(Component& c, const TypeInfo& type, const json& entr
         if (it.key() == "type") continue;
         const FieldInfo* f = type.FindField(it.key());
         if (!f) {
-            Error(Join(path, it.key()), "unknown field \"" + it.key() + "\" of " + type.name + " (its fields: " +
-                                            ClosestNames(it.key(), type.fields) + ")");
+            Error(Join(path, it.key()), "unknown field \"" + it.key() + "\" of " + type.name +
+                                            " (its fields: " + ClosestNames(it.key(), type.fields) + ")");
             continue;
         }
         f->type->load(f->access(&c), it.value(), *this, Join(path, it.key()));
@@ -320,8 +319,8 @@ void NodeLoader::ApplyOverrides(GameObject& go, const json& set, const std::stri
         }
         const FieldInfo* f = type->FindField(fieldName);
         if (!f) {
-            Error(p, "unknown field \"" + fieldName + "\" of " + typeName + " (its fields: " +
-                         ClosestNames(fieldName, type->fields) + ")");
+            Error(p, "unknown field \"" + fieldName + "\" of " + typeName +
+                         " (its fields: " + ClosestNames(fieldName, type->fields) + ")");
             continue;
         }
         f->type->load(f->access(c), it.value(), *this, p);
@@ -390,8 +389,8 @@ void NodeLoader::CheckRequired() {
             if (std::any_of(db_.errors_.begin(), db_.errors_.end(),
                             [&](const ContentError& e) { return e.file == file_ && e.jsonPath == at; }))
                 continue;
-            Error(Join(b.path, field), "required reference \"" + field + "\" of " + b.component->typeInfo()->name +
-                                           " is not set");
+            Error(Join(b.path, field),
+                  "required reference \"" + field + "\" of " + b.component->typeInfo()->name + " is not set");
         }
     }
     built_.clear();
@@ -455,8 +454,9 @@ GameObject* ContentDatabase::Prefab(const std::string& name) {
         return nullptr;
     }
     if (prefabsLoading_.size() >= kMaxPrefabDepth) {
-        errors_.push_back({file, "", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
-                                         " levels here (a prefab in a prefab in a prefab ...)"});
+        errors_.push_back({file, "",
+                           "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) +
+                               " levels here (a prefab in a prefab in a prefab ...)"});
         return nullptr;
     }
     auto data = ReadJson(file);

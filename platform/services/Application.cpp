@@ -22,12 +22,18 @@ ApplicationState& AppState() {
 
 const char* RuntimePlatformName(RuntimePlatform p) {
     switch (p) {
-    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-    case RuntimePlatform::WebGL: return "WebGL";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::WebGL:
+            return "WebGL";
     }
     return "unknown";
 }
@@ -56,7 +62,8 @@ void Application::Quit() { AppState().quit = true; }
 bool Application::quitRequested() { return AppState().quit; }
 
 const std::string& Application::persistentDataPath() {
-    if (!AppState().dataPath) AppState().dataPath = DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!AppState().dataPath)
+        AppState().dataPath = DefaultPersistentDataPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     return *AppState().dataPath;
 }
 

@@ -257,8 +257,9 @@ std::string FilePrefsStore::SetAsideOtherKeys(PrefsValues& values) {
     values = std::move(kept);
     std::string problem = Save(values);
     if (!problem.empty()) return problem;
-    return "saved progress " + path_ + " holds " + std::to_string(others) + " keys the game does not use; kept the file as " +
-           aside + " and went on with the game's keys and " + std::to_string(kMaxOtherKeys) + " others";
+    return "saved progress " + path_ + " holds " + std::to_string(others) +
+           " keys the game does not use; kept the file as " + aside + " and went on with the game's keys and " +
+           std::to_string(kMaxOtherKeys) + " others";
 }
 
 std::string FilePrefsStore::Save(const PrefsValues& values) {

@@ -27,7 +27,8 @@ std::string AppendLine(const std::string& folder, const std::string& path, const
     ssize_t n;
     do n = ::write(fd, line.data(), line.size());
     while (n < 0 && errno == EINTR);
-    std::string error = n == static_cast<ssize_t>(line.size()) ? "" : "cannot write " + path + ": " + std::strerror(errno);
+    std::string error =
+        n == static_cast<ssize_t>(line.size()) ? "" : "cannot write " + path + ": " + std::strerror(errno);
     ::close(fd);
     return error;
 }
@@ -60,8 +61,11 @@ void JsonLinesAnalytics::LevelStarted(std::string_view name) {
 }
 
 void JsonLinesAnalytics::LevelFinished(bool success, int score, std::string_view name) {
-    json event = {{"event", "levelFinished"}, {"success", success}, {"score", score},
-                  {"name", name}, {"time", Timestamp(clock_())}};
+    json event = {{"event", "levelFinished"},
+                  {"success", success},
+                  {"score", score},
+                  {"name", name},
+                  {"time", Timestamp(clock_())}};
     Append(event.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 

@@ -13,12 +13,12 @@ namespace platform {
 class RecordingNotifications : public NotificationService {
 public:
     struct Call {
-        std::string method;            // e.g. "SendNotification"
-        NotificationChannel channel;   // RegisterNotificationChannel
-        Notification notification;     // SendNotification
-        std::string channelId;         // SendNotification
-        int id = 0;                    // id returned by SendNotification / asked by CheckScheduledNotificationStatus
-        std::string permission;        // HasUserAuthorizedPermission, RequestUserPermission
+        std::string method;           // e.g. "SendNotification"
+        NotificationChannel channel;  // RegisterNotificationChannel
+        Notification notification;    // SendNotification
+        std::string channelId;        // SendNotification
+        int id = 0;                   // id returned by SendNotification / asked by CheckScheduledNotificationStatus
+        std::string permission;       // HasUserAuthorizedPermission, RequestUserPermission
     };
 
     // Installs a fresh fake as the notification service and makes Application report Android.

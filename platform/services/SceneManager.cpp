@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "platform/runtime/Debug.h"
-#include "platform/services/Application.h"
 #include "platform/scene/ContentDatabase.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Application.h"
 
 namespace platform {
 namespace {
@@ -25,7 +25,7 @@ struct Loader {
     std::unique_ptr<SceneBuilder> builder;
     std::shared_ptr<AsyncOperation> op;
     int nextIndex = -1;
-    std::string note;   // for the scene of the requested load
+    std::string note;  // for the scene of the requested load
 };
 
 Loader& L() {

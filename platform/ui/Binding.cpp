@@ -24,7 +24,7 @@ BindingArgument BindingArgument::From(const ScriptValue& v) {
 const ValueType* ValueTypeOf<BindingArgument>::Get() {
     static const ValueType* t = [] {
         auto* v = new ValueType;
-        v->kind = ValueKind::String;   // a scalar to the runner: read and written through get/set
+        v->kind = ValueKind::String;  // a scalar to the runner: read and written through get/set
         v->name = "binding argument";
         v->load = [](void* d, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
             auto& a = *static_cast<BindingArgument*>(d);
@@ -81,7 +81,8 @@ Component* Receiver(const Binding& b, std::string_view caller, const MethodInfo*
         if (c->destroyed() || !c->typeInfo()) continue;
         if ((method = c->typeInfo()->FindMethod(b.method))) return c.get();
     }
-    Debug::LogError(std::string(caller) + ": no component on " + ObjectPath(go) + " has a bound method \"" + b.method + "\"");
+    Debug::LogError(std::string(caller) + ": no component on " + ObjectPath(go) + " has a bound method \"" + b.method +
+                    "\"");
     return nullptr;
 }
 

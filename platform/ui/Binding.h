@@ -22,7 +22,10 @@ struct BindingArgument {
     bool isNone() const { return kind == Kind::None; }
 };
 
-template <> struct ValueTypeOf<BindingArgument> { static const ValueType* Get(); };
+template <>
+struct ValueTypeOf<BindingArgument> {
+    static const ValueType* Get();
+};
 
 // A method a control calls by name on the first component of `target` whose type has it.
 struct Binding {

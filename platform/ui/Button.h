@@ -7,7 +7,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // A push button: a press and a release over it, while it is interactable, is a click.
 class Button : public Selectable {

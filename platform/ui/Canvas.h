@@ -9,7 +9,8 @@ namespace platform {
 class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
-template <> struct EnumNames<RenderMode> {
+template <>
+struct EnumNames<RenderMode> {
     static std::vector<std::pair<std::string, int>> Get() { return {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}}; }
 };
 

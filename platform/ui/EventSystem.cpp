@@ -28,7 +28,8 @@ GameObject* HandlerObject(Graphic* hit) {
     return nullptr;
 }
 
-template <class F> void Send(GameObject* go, F&& f) {
+template <class F>
+void Send(GameObject* go, F&& f) {
     if (!go) return;
     for (PointerHandler* h : HandlersOn(go)) f(*h);
 }
@@ -53,7 +54,8 @@ std::vector<Canvas*> EventSystem::SortedCanvases() const {
     std::vector<Canvas*> out;
     for (const Ref<Canvas>& r : canvases_)
         if (Canvas* c = r.get(); c && !c->destroyed() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 

@@ -8,7 +8,8 @@ namespace platform {
 
 class Canvas;
 class RectTransform;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // A visible widget: something drawn in its RectTransform with a colour. A raycast target takes
 // pointer presses at its rectangle and so hides what is behind it (an invisible one blocks input).

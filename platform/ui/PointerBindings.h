@@ -7,7 +7,8 @@
 
 namespace platform {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // Calls bound methods when the pointer goes down on the widget and when that press is
 // released (wherever the pointer is then); a hand card's press calls SetCard(i).

@@ -9,7 +9,7 @@ class GameObject;
 struct PointerEvent {
     Vector2 position;
     Vector2 pressPosition;
-    GameObject* pressed = nullptr;   // the object that took the press
+    GameObject* pressed = nullptr;  // the object that took the press
 };
 
 // Implemented by components that react to the pointer. A press goes to the nearest object,

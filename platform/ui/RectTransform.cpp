@@ -91,7 +91,7 @@ Vector3 RectTransform::position() const {
 }
 
 void RectTransform::SetPosition(const Vector3& p) {
-    if (RootCanvasOn(gameObject())) return;   // a root canvas is where the screen is
+    if (RootCanvasOn(gameObject())) return;  // a root canvas is where the screen is
     Vector2 scale = ParentLayout().frame.scale;
     Vector2 now = frame().origin;
     if (scale.x != 0) anchoredPosition.x += (p.x - now.x) / scale.x;

@@ -7,7 +7,8 @@
 namespace platform {
 
 class Canvas;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The 2D layout of a widget inside its parent's rectangle. The anchors (fractions of the parent
 // rectangle) give a box; the widget is that box grown by sizeDelta, with its pivot placed
@@ -41,14 +42,14 @@ public:
 
     // The canvas this widget is drawn on (the outermost one), or null outside any canvas.
     Canvas* canvas() const;
-    bool onScreen() const;   // on a screen overlay canvas
+    bool onScreen() const;  // on a screen overlay canvas
 
     static void Reflect(TypeBuilder<RectTransform>& r);
 
 private:
     struct Layout {
-        Frame frame;   // of this widget's own coordinates (origin at its pivot)
-        Rect local;    // its rectangle in those coordinates
+        Frame frame;  // of this widget's own coordinates (origin at its pivot)
+        Rect local;   // its rectangle in those coordinates
     };
     Layout ComputeLayout() const;
     // The layout this widget is placed in: the nearest ancestor widget's, a root canvas's or the screen's.

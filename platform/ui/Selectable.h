@@ -7,14 +7,15 @@
 namespace platform {
 
 class Graphic;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // A control the player operates. Pressing an interactable one selects it (EventSystem);
 // a control that is not interactable ignores the pointer but still hides what is behind it.
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;   // tinted by the state colours
+    Ref<Graphic> targetGraphic;  // tinted by the state colours
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -11,7 +11,8 @@ namespace platform {
 class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-template <> struct EnumNames<SliderDirection> {
+template <>
+struct EnumNames<SliderDirection> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}};
     }

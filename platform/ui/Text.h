@@ -8,16 +8,28 @@
 
 namespace platform {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-template <> struct EnumNames<TextAnchor> {
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+template <>
+struct EnumNames<TextAnchor> {
     static std::vector<std::pair<std::string, int>> Get() {
-        return {{"UpperLeft", 0},   {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
+        return {{"UpperLeft", 0},   {"UpperCenter", 1}, {"UpperRight", 2},  {"MiddleLeft", 3}, {"MiddleCenter", 4},
                 {"MiddleRight", 5}, {"LowerLeft", 6},   {"LowerCenter", 7}, {"LowerRight", 8}};
     }
 };
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-template <> struct EnumNames<FontStyle> {
+template <>
+struct EnumNames<FontStyle> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}};
     }
@@ -27,7 +39,7 @@ template <> struct EnumNames<FontStyle> {
 class Text : public Graphic {
 public:
     std::string text;
-    int fontSize = 14;   // logical pixels
+    int fontSize = 14;  // logical pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
     FontStyle fontStyle = FontStyle::Normal;
     bool richText = true;

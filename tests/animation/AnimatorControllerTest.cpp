@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{R"({ "states": [] })", "states", "at least one state"},
         BadCase{R"({ "states": [ )" IDLE ", " IDLE R"( ] })", "states[1].name", "a second state named \"Idle\""},
-        BadCase{R"({ "states": [ { "name": "Fire", "length": 0 } ] })", "states[0].length", "at least 0.001 s, found 0"},
+        BadCase{R"({ "states": [ { "name": "Fire", "length": 0 } ] })", "states[0].length",
+                "at least 0.001 s, found 0"},
         BadCase{R"({ "states": [ { "name": "Fire", "lenght": 1 } ] })", "states[0].lenght", "unknown field \"lenght\""},
         BadCase{R"({ "states": [ { "name": "Fire", "events": [ { "time": 1.5, "method": "Shoot" } ] } ] })",
                 "states[0].events[0].time", "within the clip (0 to 1 s), found 1.5"},
@@ -48,16 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({ "states": [ { "name": "Fire", "bones": [ { "bone": "Arm", "position": [
                     { "time": 0.5, "value": [0, 0, 0] }, { "time": 0.2, "value": [1, 0, 0] } ] } ] } ] })",
                 "states[0].bones[0].position[1].time", "in time order"},
-        BadCase{R"({ "states": [ { "name": "Fire", "bones": [ { "bone": "/Arm", "rotation": [ { "time": 0, "value": [0, 0, 0] } ] } ] } ] })",
-                "states[0].bones[0].bone", "relative to the animator's object"},
-        BadCase{R"({ "states": [ { "name": "Fire", "bones": [ { "bone": "Arm", "position": [ { "time": 0, "value": [0, 0] } ] } ] } ] })",
-                "states[0].bones[0].position[0].value", "expected a vector"},
-        BadCase{R"({ "states": [ )" IDLE R"( ], "defaultState": "Run" })", "defaultState", "no state named \"Run\" (states: Idle)"},
+        BadCase{
+            R"({ "states": [ { "name": "Fire", "bones": [ { "bone": "/Arm", "rotation": [ { "time": 0, "value": [0, 0, 0] } ] } ] } ] })",
+            "states[0].bones[0].bone", "relative to the animator's object"},
+        BadCase{
+            R"({ "states": [ { "name": "Fire", "bones": [ { "bone": "Arm", "position": [ { "time": 0, "value": [0, 0] } ] } ] } ] })",
+            "states[0].bones[0].position[0].value", "expected a vector"},
+        BadCase{R"({ "states": [ )" IDLE R"( ], "defaultState": "Run" })", "defaultState",
+                "no state named \"Run\" (states: Idle)"},
         BadCase{R"({ "states": [ )" IDLE R"( ], "transitions": [ { "from": "Idle", "to": "Run", "exitTime": 1 } ] })",
                 "transitions[0].to", "no state named \"Run\""},
-        BadCase{R"({ "states": [ )" IDLE R"( ], "transitions": [ { "from": "any", "to": "Idle" } ] })", "transitions[0]",
-                "needs conditions or an exit time"},
-        BadCase{R"({ "states": [ )" IDLE R"( ], "transitions": [ { "from": "any", "to": "Idle", "conditions": [ { "parameter": "go" } ] } ] })",
+        BadCase{R"({ "states": [ )" IDLE R"( ], "transitions": [ { "from": "any", "to": "Idle" } ] })",
+                "transitions[0]", "needs conditions or an exit time"},
+        BadCase{R"({ "states": [ )" IDLE
+                R"( ], "transitions": [ { "from": "any", "to": "Idle", "conditions": [ { "parameter": "go" } ] } ] })",
                 "transitions[0].conditions[0].parameter", "no parameter named \"go\""},
         BadCase{R"({ "parameters": [ { "name": "speed", "type": "float" } ], "states": [ )" IDLE R"( ],
                    "transitions": [ { "from": "any", "to": "Idle", "conditions": [ { "parameter": "speed" } ] } ] })",
@@ -65,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({ "parameters": [ { "name": "shoot", "type": "trigger" } ], "states": [ )" IDLE R"( ],
                    "transitions": [ { "from": "any", "to": "Idle", "conditions": [ { "parameter": "shoot", "less": 1 } ] } ] })",
                 "transitions[0].conditions[0]", "is a trigger: it takes no value"},
-        BadCase{R"({ "parameters": [ { "name": "isRunning", "type": "bool", "default": 1 } ], "states": [ )" IDLE R"( ] })",
+        BadCase{R"({ "parameters": [ { "name": "isRunning", "type": "bool", "default": 1 } ], "states": [ )" IDLE
+                R"( ] })",
                 "parameters[0].default", "expected true or false"},
         BadCase{R"({ "parameters": [ { "name": "isRunning", "type": "boolean" } ], "states": [ )" IDLE R"( ] })",
                 "parameters[0].type", "expected one of bool, trigger, float"},
@@ -145,12 +151,14 @@ TEST(AnimationAssets, AControllerFileWithAProblemIsReportedWithItsFile) {
     content.Write("animations/broken.json", R"({ "states": [ { "name": "Idle", "length": -1 } ] })");
     AssetLibrary library(content.dir());
     std::vector<ContentError> errors;
-    auto asset = library.Load("animation", "broken", [&](const std::string& f, const std::string& p, const std::string& m) {
-        errors.push_back({f, p, m});
-    });
+    auto asset =
+        library.Load("animation", "broken", [&](const std::string& f, const std::string& p, const std::string& m) {
+            errors.push_back({f, p, m});
+        });
     EXPECT_FALSE(asset);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].ToString(), "animations/broken.json: states[0].length: a clip lasts at least 0.001 s, found -1");
+    EXPECT_EQ(errors[0].ToString(),
+              "animations/broken.json: states[0].length: a clip lasts at least 0.001 s, found -1");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(AnimatorTest, LoopingClipFiresItsEventsOnEveryPassEvenWhenAStepSpansSever
     Animator* a = Animate(R"({ "states": [ { "name": "Walk", "length": 0.3, "loop": true,
         "events": [ { "time": 0, "method": "Step", "argument": 0 }, { "time": 0.1, "method": "Step", "argument": 1 } ] } ] })");
     Time::SetTimeScale(2.0f);
-    Frames(3, 1.0f / 3.0f);   // 2 s of game time in steps of 2/3 s: six passes and two thirds
+    Frames(3, 1.0f / 3.0f);  // 2 s of game time in steps of 2/3 s: six passes and two thirds
     EXPECT_EQ(log->Count("Step"), 14);
     ASSERT_GE(log->calls.size(), 4u);
     EXPECT_EQ(log->calls[0].argument.number(), 0);
@@ -66,13 +66,14 @@ TEST_F(AnimatorTest, EventsReachTheFirstComponentWithTheMethodUpTheAncestorsWith
         "events": [ { "time": 0.1, "method": "Aim", "argument": 12.5 }, { "time": 0.2, "method": "Say", "argument": "go" },
                     { "time": 0.3, "method": "Wave" } ] } ] })",
                           model);
-    own->SetEnabled(false);   // disabled components still hear their animation, as in the editor's engines
+    own->SetEnabled(false);  // disabled components still hear their animation, as in the editor's engines
     RunFor(0.5f);
     ASSERT_EQ(own->calls.size(), 2u);
     EXPECT_EQ(own->calls[0].argument.number(), 12.5);
     EXPECT_EQ(own->calls[1].argument.string(), "go");
     EXPECT_TRUE(log->calls.empty()) << "the object's own receiver comes before its parent's";
-    EXPECT_TRUE(Debug::Contains("Animator on \"Model\" (animation:test): no component here or above has the method \"Wave\""));
+    EXPECT_TRUE(
+        Debug::Contains("Animator on \"Model\" (animation:test): no component here or above has the method \"Wave\""));
 
     scene->Destroy(own);
     a->Play("Talk");
@@ -86,7 +87,9 @@ public:
     int steps = 0;
     void Shoot() { GetComponent<Animator>()->SetEnabled(false); }
     void Step(int) { ++steps; }
-    static void Reflect(TypeBuilder<Disabler>& r) { r.Method("Shoot", &Disabler::Shoot).Method("Step", &Disabler::Step); }
+    static void Reflect(TypeBuilder<Disabler>& r) {
+        r.Method("Shoot", &Disabler::Shoot).Method("Step", &Disabler::Step);
+    }
 };
 
 const char* kTwoEvents = R"({ "states": [ { "name": "Fire", "length": 1, "loop": true,

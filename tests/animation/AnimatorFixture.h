@@ -41,14 +41,18 @@ public:
     }
 
     static void Reflect(TypeBuilder<EventLog>& r) {
-        r.Method("Shoot", &EventLog::Shoot).Method("Step", &EventLog::Step).Method("Aim", &EventLog::Aim).Method("Say", &EventLog::Say);
+        r.Method("Shoot", &EventLog::Shoot)
+            .Method("Step", &EventLog::Step)
+            .Method("Aim", &EventLog::Aim)
+            .Method("Say", &EventLog::Say);
     }
 };
 
 inline std::shared_ptr<AnimatorController> Controller(const std::string& json) {
     std::string errors;
-    auto c = ParseAnimatorController(nlohmann::json::parse(json),
-                                     [&](const std::string& p, const std::string& m) { errors += p + ": " + m + "\n"; });
+    auto c = ParseAnimatorController(nlohmann::json::parse(json), [&](const std::string& p, const std::string& m) {
+        errors += p + ": " + m + "\n";
+    });
     EXPECT_TRUE(c) << errors;
     if (c) c->name = "test";
     return c;

@@ -55,7 +55,7 @@ TEST_F(AnimatorPoseTest, KeyPosesInterpolateEachBoneAndHoldAtTheEnds) {
 TEST_F(AnimatorPoseTest, ALoopingClipWrapsItsPoseAndOnlyKeyedChannelsAreWritten) {
     Animator* a = Animate(kWave);
     a->Play("Spin");
-    Frames(5, 0.25f);   // 1.25 s: a quarter into the second pass
+    Frames(5, 0.25f);  // 1.25 s: a quarter into the second pass
     EXPECT_LT(AngleTo(arm->localRotation(), {0, 45, 0}), 0.05f);
     EXPECT_EQ(arm->localPosition(), (Vector3{5, 5, 5})) << "Spin has no position keys for the arm";
     a->SetEnabled(false);

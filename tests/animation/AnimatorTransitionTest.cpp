@@ -57,7 +57,7 @@ TEST_F(AnimatorTest, AnExitTimeWaitsForItsPointInTheLoopAndCarriesTheRestOfTheSt
     Frames(11, 0.03f);
     ASSERT_EQ(a->currentStateName(), "Shoot");
     a->SetBool("isShooting", false);
-    Frames(5, 0.03f);   // 0.48 s into the 0.5 s burst
+    Frames(5, 0.03f);  // 0.48 s into the 0.5 s burst
     EXPECT_EQ(a->currentStateName(), "Shoot") << "the burst plays to its end";
     Frames(1, 0.03f);
     EXPECT_EQ(a->currentStateName(), "Idle");

@@ -75,19 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
              "scenes/game.json",
              {{"\"finalMoneyReward\": 195", "\"finalMoneyReward\": \"a lot\""}},
              {"scenes/game.json: levels.finalMoneyReward: expected a whole number"}},
-        Slip{"TwoTyposInALevel",
-             "levels/2.json",
-             {{"\"firstCoins\"", "\"firstCoin\""},
-              {"\"prefab\": \"scenery/tree\", \"position\": [35", "\"prefab\": \"scenery/tree\", \"positon\": [35"}},
-             {"levels/2.json: firstCoin: unknown level field \"firstCoin\" (known: firstCoins, base, longTime, palette, "
-              "roads, camera, minePlaces, scenery, waves, emplacements, enemyDamage, enemyHealth, moneyReward, "
-              "unlockedCards, unlockedPowerupCards)",
-              "levels/2.json: scenery[0].positon: unknown object field \"positon\" (its fields: position, rotation, "
-              "set, tag, active, scale, prefab, name, layer, children, components)"}},
+        Slip{
+            "TwoTyposInALevel",
+            "levels/2.json",
+            {{"\"firstCoins\"", "\"firstCoin\""},
+             {"\"prefab\": \"scenery/tree\", \"position\": [35", "\"prefab\": \"scenery/tree\", \"positon\": [35"}},
+            {"levels/2.json: firstCoin: unknown level field \"firstCoin\" (known: firstCoins, base, longTime, palette, "
+             "roads, camera, minePlaces, scenery, waves, emplacements, enemyDamage, enemyHealth, moneyReward, "
+             "unlockedCards, unlockedPowerupCards)",
+             "levels/2.json: scenery[0].positon: unknown object field \"positon\" (its fields: position, rotation, "
+             "set, tag, active, scale, prefab, name, layer, children, components)"}},
         Slip{"TwoTyposInAPrefab",
              "prefabs/scenery/tree.json",
-             {{"{\"type\": \"BoxCollider\", \"size\"", "{\"type\": \"Transform\", \"scale\": [1, 1, 1]}, "
-                                                       "{\"type\": \"BoxCollider\", \"sise\""}},
+             {{"{\"type\": \"BoxCollider\", \"size\"",
+               "{\"type\": \"Transform\", \"scale\": [1, 1, 1]}, "
+               "{\"type\": \"BoxCollider\", \"sise\""}},
              {"prefabs/scenery/tree.json: components[0].scale: unknown field \"scale\" of Transform (its fields: "
               "enabled, localScale, localPosition, localRotation)",
               "prefabs/scenery/tree.json: components[1].sise: unknown field \"sise\" of BoxCollider (its fields: size, "
@@ -114,8 +116,8 @@ size_t Count(const std::string& text, const std::string& part) {
 // Two enemies of one path without the game around them: a development build names the object
 // and the field once, however many share it; a player's build says nothing.
 TEST(UnsetRequiredReference, DevelopmentBuildLogsItOnceWithTheObjectsPath) {
-    const std::string run = std::string("--headless --memory-store --frames 3 --content ") + ROADHOLD_TEST_DATA_DIR +
-                            "/unset-reference";
+    const std::string run =
+        std::string("--headless --memory-store --frames 3 --content ") + ROADHOLD_TEST_DATA_DIR + "/unset-reference";
     GameRun dev = RunGame(run + " --dev");
     EXPECT_EQ(Count(dev.output, "/Field/Tank: HealthControllerEnemy.gameManager is not set"), 1u) << dev.output;
     EXPECT_EQ(Count(dev.output, "/Field/Tank: HealthControllerEnemy.enemySpawner is not set"), 1u) << dev.output;

@@ -120,9 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                     return ProgressIs(f, [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); });
                 },
                 0, "is unreadable (not a regular file); kept it as"},
-        Hostile{"ScriptIsDevZero",
-                [](const TempFolder&) { return "--headless --memory-store " + kShippedContent + " --script /dev/zero"; }, 2,
-                "/dev/zero: cannot read the script (not a regular file)"},
+        Hostile{
+            "ScriptIsDevZero",
+            [](const TempFolder&) { return "--headless --memory-store " + kShippedContent + " --script /dev/zero"; }, 2,
+            "/dev/zero: cannot read the script (not a regular file)"},
         Hostile{"ScriptIsANamedPipe",
                 [](const TempFolder& f) {
                     ::mkfifo((f / "pipe").c_str(), 0600);

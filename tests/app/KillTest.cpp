@@ -140,9 +140,9 @@ TEST(KillTest, AutoplayKilledOnADataFolderLeavesProgressThatLoads) {
 #endif
     for (int round = 0; round < kRounds; ++round) {
         const std::string before = SaveStamp(data);
-        pid_t game = StartWith({"--headless", "--autoplay", "--content", ROADHOLD_CONTENT_DIR, "--data-dir", data,
-                                "--levels", "1-30"},
-                               folder / "errors");
+        pid_t game = StartWith(
+            {"--headless", "--autoplay", "--content", ROADHOLD_CONTENT_DIR, "--data-dir", data, "--levels", "1-30"},
+            folder / "errors");
         WaitForASave(data, before);
         EXPECT_NE(SaveStamp(data), before) << "autoplay saved nothing to " << data;
         std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 300));

@@ -89,16 +89,42 @@ TEST(Runner, AFirstSceneThatCannotLoadEndsTheRunCleanly) {
 }
 
 TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
-    for (const char* args :
-         {"--bogus", "--frames x", "--seconds -1", "--frame-time 0", "--seconds 1 --frames 2", "--content",
-          "--capture a.png --headless", "--capture a.png --screenshot b.png", "--record", "--headless --record x.json",
-          "--screenshot a.png --record x.json", "--frames 1e30", "--seed 1e20", "--seed -1", "--data-dir ''",
-          "--frame-time 1e-300", "--frame-time 1e9", "--seconds 1e300", "--after nan", "--sizes 1280x720",
-          "--screenshot a.png --sizes 1280x", "--screenshot a.png --sizes 1280x720,", "--screenshot a.png --sizes 10x10",
-          "--screenshot a.png --sizes 1280x720x3", "--frames 0x10",
-          "--seconds ' 3'", "--seconds 1e1", "--seconds -", "--max-seconds 5", "--headless --max-seconds 0",
-          "--headless --autoplay --frames 3", "--headless --autoplay --memory-store --data-dir d",
-          "--quality medium", "--render-scale 0.1", "--render-scale 2", "--render-scale"}) {
+    for (const char* args : {"--bogus",
+                             "--frames x",
+                             "--seconds -1",
+                             "--frame-time 0",
+                             "--seconds 1 --frames 2",
+                             "--content",
+                             "--capture a.png --headless",
+                             "--capture a.png --screenshot b.png",
+                             "--record",
+                             "--headless --record x.json",
+                             "--screenshot a.png --record x.json",
+                             "--frames 1e30",
+                             "--seed 1e20",
+                             "--seed -1",
+                             "--data-dir ''",
+                             "--frame-time 1e-300",
+                             "--frame-time 1e9",
+                             "--seconds 1e300",
+                             "--after nan",
+                             "--sizes 1280x720",
+                             "--screenshot a.png --sizes 1280x",
+                             "--screenshot a.png --sizes 1280x720,",
+                             "--screenshot a.png --sizes 10x10",
+                             "--screenshot a.png --sizes 1280x720x3",
+                             "--frames 0x10",
+                             "--seconds ' 3'",
+                             "--seconds 1e1",
+                             "--seconds -",
+                             "--max-seconds 5",
+                             "--headless --max-seconds 0",
+                             "--headless --autoplay --frames 3",
+                             "--headless --autoplay --memory-store --data-dir d",
+                             "--quality medium",
+                             "--render-scale 0.1",
+                             "--render-scale 2",
+                             "--render-scale"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -109,8 +135,8 @@ TEST(Runner, HelpListsEveryFlag) {
     GameRun r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--content", "--data-dir", "--script", "--seconds", "--frames", "--seed",
-                             "--frame-time", "--check-content", "--screenshot", "--sizes", "--capture", "--after", "--record",
-                             "--max-seconds", "--quality", "--render-scale"})
+                             "--frame-time", "--check-content", "--screenshot", "--sizes", "--capture", "--after",
+                             "--record", "--max-seconds", "--quality", "--render-scale"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

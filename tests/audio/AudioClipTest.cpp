@@ -104,7 +104,8 @@ TEST_F(AudioClipTest, BadRecipesNameTheFileThePathAndTheProblem) {
         {R"({ "wav": "sounds/a.wav", "layers": [ { "duration": 1 } ] })", "", "not both"},
         {R"({ "layers": [ { "waveform": "sawtooth", "duration": 1 } ] })", "layers[0].waveform",
          "unknown value \"sawtooth\" (expected one of sine, square, saw, triangle)"},
-        {R"({ "layers": [ { "duration": 1, "frequency": 0 } ] })", "layers[0].frequency", "above 0 and at most 22050 Hz"},
+        {R"({ "layers": [ { "duration": 1, "frequency": 0 } ] })", "layers[0].frequency",
+         "above 0 and at most 22050 Hz"},
         {R"({ "layers": [ { "duration": 1, "envelope": { "sustain": 2 } } ] })", "layers[0].envelope.sustain",
          "from 0 to 1, found 2"},
         {R"({ "layers": [ { "duration": -1 } ] })", "layers[0].duration", "zero or more, found -1"},
@@ -127,7 +128,7 @@ TEST_F(AudioClipTest, BadRecipesNameTheFileThePathAndTheProblem) {
 
 std::string StereoWav(const std::vector<int16_t>& interleaved, int frequency) {
     std::vector<float> asMono(interleaved.size());
-    std::string bytes = EncodeWav(asMono, frequency);   // same layout, patched to two channels
+    std::string bytes = EncodeWav(asMono, frequency);  // same layout, patched to two channels
     bytes[22] = 2;
     uint32_t byteRate = static_cast<uint32_t>(frequency) * 4;
     for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>((byteRate >> (8 * i)) & 0xFF);
@@ -147,7 +148,8 @@ TEST_F(AudioClipTest, WavFilesRoundTripAndStereoIsMixedDown) {
     EXPECT_EQ(mono->frequency, 22050);
     EXPECT_EQ(mono->channels, 1);
     ASSERT_EQ(mono->samples.size(), samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(mono->samples[i], std::clamp(samples[i], -1.0f, 1.0f), 1.0f / 16384);
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(mono->samples[i], std::clamp(samples[i], -1.0f, 1.0f), 1.0f / 16384);
 
     auto stereo = DecodeWav(StereoWav({16384, 0, -32768, -32768, 8192, 24576}, 48000), why);
     ASSERT_TRUE(stereo) << why;

@@ -47,8 +47,8 @@ private:
 
 // A clip holding one value in every sample: its mix is easy to predict.
 inline std::shared_ptr<AudioClip> ConstantClip(float value, float seconds, int frequency = 44100) {
-    return std::make_shared<AudioClip>(std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(frequency) + 0.5f), value),
-                                       frequency);
+    return std::make_shared<AudioClip>(
+        std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(frequency) + 0.5f), value), frequency);
 }
 
 // An active scene with an open sound output, stepped through whole engine frames.

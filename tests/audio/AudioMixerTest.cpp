@@ -23,10 +23,10 @@ TEST_P(DecibelsToGain, FollowsTwentyLogTenAndGoesSilentAtMinusEighty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DecibelsToGain,
-                         ::testing::Values(DecibelCase{0.0f, 1.0f}, DecibelCase{-60.0f, 0.001f}, DecibelCase{-20.0f, 0.1f},
-                                           DecibelCase{-6.0206f, 0.5f}, DecibelCase{6.0206f, 2.0f},
-                                           DecibelCase{-79.9f, 1.0116e-4f}, DecibelCase{-80.0f, 0.0f},
-                                           DecibelCase{-144.0f, 0.0f}));
+                         ::testing::Values(DecibelCase{0.0f, 1.0f}, DecibelCase{-60.0f, 0.001f},
+                                           DecibelCase{-20.0f, 0.1f}, DecibelCase{-6.0206f, 0.5f},
+                                           DecibelCase{6.0206f, 2.0f}, DecibelCase{-79.9f, 1.0116e-4f},
+                                           DecibelCase{-80.0f, 0.0f}, DecibelCase{-144.0f, 0.0f}));
 
 TEST(AudioMixer, ExposedParametersAreSetAndReadInDecibelsPerGroup) {
     Debug::Clear();
@@ -86,7 +86,8 @@ TEST_F(MixerSettingsTest, BadGroupsAreReportedWithTheirPathAndKeepTheOldMixer) {
     const Case cases[] = {
         {R"({ "mixer": [] })", "mixer", "expected { \"groups\""},
         {R"({ "mixer": { "groups": [ { "parameter": "X" } ] } })", "mixer.groups[0]", "needs a \"name\""},
-        {R"({ "mixer": { "groups": [ { "name": "Music", "volume": "loud" } ] } })", "mixer.groups[0].volume", "decibels"},
+        {R"({ "mixer": { "groups": [ { "name": "Music", "volume": "loud" } ] } })", "mixer.groups[0].volume",
+         "decibels"},
         {R"({ "mixer": { "groups": [ { "name": "Music", "gain": 1 } ] } })", "mixer.groups[0].gain", "unknown field"},
         {R"({ "mixer": { "groups": [ { "name": "A" }, { "name": "A", "parameter": "B" } ] } })", "mixer.groups[1]",
          "two groups are named \"A\""},

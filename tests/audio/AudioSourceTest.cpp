@@ -14,9 +14,9 @@ TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthAndFreesItsVoice) {
     AudioSource* s = MakeSource(nullptr);
     s->PlayOneShot(ConstantClip(0.1f, 0.5f), 0.5f);
     EXPECT_TRUE(s->isPlaying());
-    Frames(29);   // 0.483 s
+    Frames(29);  // 0.483 s
     EXPECT_TRUE(s->isPlaying());
-    Frames(2);    // 0.517 s
+    Frames(2);  // 0.517 s
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(scene->GetSystem<AudioSystem>().voiceCount(), 0);
     EXPECT_EQ(Mix(64)[0], 0.0f) << "the device was told to stop it";
@@ -28,9 +28,9 @@ TEST_F(AudioSourceTest, PlayedClipEndsButALoopingOneKeepsPlayingAndWrapsItsTime)
     looping->loop = true;
     once->Play();
     looping->Play();
-    Frames(9);   // 0.15 s
+    Frames(9);  // 0.15 s
     EXPECT_NEAR(once->time(), 0.15f, 1e-4f);
-    Frames(111);   // 2 s in all
+    Frames(111);  // 2 s in all
     EXPECT_FALSE(once->isPlaying());
     EXPECT_EQ(once->time(), 0.0f);
     EXPECT_TRUE(looping->isPlaying());
@@ -79,7 +79,7 @@ TEST_F(AudioSourceTest, PlayRestartsTheClipButLeavesOneShotsPlaying) {
     s->Play();
     EXPECT_EQ(s->time(), 0.0f);
     EXPECT_EQ(scene->GetSystem<AudioSystem>().voiceCount(), 2);
-    Frames(40);   // the one-shot is over, the restarted clip is not
+    Frames(40);  // the one-shot is over, the restarted clip is not
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(scene->GetSystem<AudioSystem>().voiceCount(), 1);
 }
@@ -142,7 +142,7 @@ TEST_F(AudioSourceTest, MixAddsEachSourceAtItsVolumeTimesItsGroupGain) {
     EXPECT_NEAR(out[0], 0.1f, 1e-5f);
     EXPECT_NEAR(out[1], 0.1f, 1e-5f);
 
-    shot->volume = 0.25f;   // reaches the device at the end of the frame
+    shot->volume = 0.25f;  // reaches the device at the end of the frame
     Frames(1);
     EXPECT_NEAR(Mix(16)[0], 0.2f * 0.5f * 0.25f, 1e-6f);
 

@@ -34,8 +34,10 @@ protected:
 
     std::shared_ptr<AudioClip> Load(std::string& problems) {
         AssetLibrary library(ROADHOLD_CONTENT_DIR);
-        auto asset = library.Load("sound", GetParam(), [&](const std::string& f, const std::string& p,
-                                                           const std::string& m) { problems += f + " " + p + ": " + m + "\n"; });
+        auto asset =
+            library.Load("sound", GetParam(), [&](const std::string& f, const std::string& p, const std::string& m) {
+                problems += f + " " + p + ": " + m + "\n";
+            });
         return std::dynamic_pointer_cast<AudioClip>(asset);
     }
 };

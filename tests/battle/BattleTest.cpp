@@ -20,13 +20,13 @@ TEST(BattleRulesTest, RoadsZigZagFromTheFarEndToTheNear) {
 }
 
 TEST(BattleRulesTest, EnemiesSpreadEvenlyAlongTheirRoads) {
-    RoadPlace first = EnemyStart(4, 60);   // road 1, the second of 20: 1/20 of the way
+    RoadPlace first = EnemyStart(4, 60);  // road 1, the second of 20: 1/20 of the way
     EXPECT_EQ(first.road, 1);
     EXPECT_EQ(first.nextPoint, 1);
     EXPECT_NEAR(Vector3::Distance(first.position, RoadPoint(1, 0)), 331.058907f / 20, 1e-3f);
     RoadPlace head = EnemyStart(2, 60);
     EXPECT_EQ(head.position, RoadPoint(2, 0));
-    RoadPlace later = EnemyStart(57, 60);   // road 0, the 20th of 20: on the last segment
+    RoadPlace later = EnemyStart(57, 60);  // road 0, the 20th of 20: on the last segment
     EXPECT_EQ(later.road, 0);
     EXPECT_EQ(later.nextPoint, 7);
     // Road 2 of N = 61 has one enemy fewer than road 0.
@@ -45,13 +45,13 @@ TEST(BattleRulesTest, TheCooldownAllowsTwoShotsEveryFifteenSteps) {
     EXPECT_EQ(MaxShots(1, 3000), 401);
     EXPECT_EQ(MaxShots(100, 3000), 40100);
     EXPECT_EQ(MaxShots(1, 1), 1);
-    EXPECT_EQ(MaxShots(1, 9), 2);    // shots at steps 1 and 9
-    EXPECT_EQ(MaxShots(1, 16), 3);   // and 16
+    EXPECT_EQ(MaxShots(1, 9), 2);   // shots at steps 1 and 9
+    EXPECT_EQ(MaxShots(1, 16), 3);  // and 16
 }
 
 struct BrokenCase {
     BattleCounters counters;
-    const char* complaint;   // part of the line that names the broken rule
+    const char* complaint;  // part of the line that names the broken rule
 };
 
 class BattlePlausibilityTest : public ::testing::TestWithParam<BrokenCase> {};

@@ -76,14 +76,16 @@ protected:
         return go;
     }
     // A pool of `count` idle bullets without behaviour: a shot shows up as an activation.
-    template <class Pool> Pool* MakePool(const std::string& name, int count) {
+    template <class Pool>
+    Pool* MakePool(const std::string& name, int count) {
         GameObject* holder = MakeInactive(name);
         auto* pool = holder->AddComponent<Pool>();
         for (int i = 0; i < count; ++i) pool->bullets.emplace_back(MakeInactive(name + std::to_string(i), {}, holder));
         holder->SetActive(true);
         return pool;
     }
-    template <class Pool> static int Fired(const Pool& pool) {
+    template <class Pool>
+    static int Fired(const Pool& pool) {
         int n = 0;
         for (const auto& b : pool.bullets) n += b && b->activeSelf();
         return n;

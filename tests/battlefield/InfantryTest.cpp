@@ -22,7 +22,8 @@ const char* kTriggerAnimator = R"({ "parameters": [ { "name": "shoot", "type": "
 class InfantryTest : public BattlefieldTest {
 protected:
     // A unit of kind C at `position` facing +z, with a sensor of kind S `sensorScale` across.
-    template <class C, class S> C* MakeUnit(Vector3 position, float sensorScale = 20) {
+    template <class C, class S>
+    C* MakeUnit(Vector3 position, float sensorScale = 20) {
         GameObject* go = MakeInactive("Unit", position);
         go->SetTag("Soldier");
         go->AddComponent<Rigidbody>()->isKinematic = true;
@@ -48,9 +49,13 @@ protected:
         sensor_ = sensorObject;
         return unit;
     }
-    template <class S> S* SensorOf() { return sensor_->GetComponent<S>(); }
+    template <class S>
+    S* SensorOf() {
+        return sensor_->GetComponent<S>();
+    }
     // Reports `enemy` as walking into the unit's sensor volume.
-    template <class S> void Enter(AttackingState* enemy) {
+    template <class S>
+    void Enter(AttackingState* enemy) {
         SensorOf<S>()->OnTriggerEnter(*enemy->GetComponent<Collider>());
     }
     GameObject* sensor_ = nullptr;
@@ -77,14 +82,16 @@ TEST_F(InfantryTest, ARiflemanSensorKeepsItsFirstEnemyAndTellsOnlyThatOne) {
     EXPECT_FALSE(second->engaged);
 }
 
-template <class Kind> class SwitchingSensorTest : public InfantryTest {};
-template <class C, class S> struct UnitKind {
+template <class Kind>
+class SwitchingSensorTest : public InfantryTest {};
+template <class C, class S>
+struct UnitKind {
     using Controller = C;
     using Sensor = S;
 };
-using SwitchingKinds = ::testing::Types<UnitKind<RocketmanController, RocketmanSensor>,
-                                        UnitKind<FlameguyController, FlameguySensor>,
-                                        UnitKind<AntitankController, AntitankSensor>>;
+using SwitchingKinds =
+    ::testing::Types<UnitKind<RocketmanController, RocketmanSensor>, UnitKind<FlameguyController, FlameguySensor>,
+                     UnitKind<AntitankController, AntitankSensor>>;
 TYPED_TEST_SUITE(SwitchingSensorTest, SwitchingKinds);
 
 TYPED_TEST(SwitchingSensorTest, ANewEnemyReplacesTheTargetAndIsToldToFightBack) {
@@ -114,9 +121,9 @@ TEST_F(InfantryTest, ARiflemanFiresPointThreeSecondsAfterEngagingThenEveryShootT
     auto* rifleman = MakeUnit<RiflemanController, RiflemanSensor>({0, 0, 0});
     rifleman->damage = 35;
     AttackingState* enemy = MakeEnemyTarget("Enemy", {0, -1, 8});   // aim point straight ahead
-    while (!rifleman->shootingStarted && Time::time() < 1) Tick();   // the sensor hands it over
+    while (!rifleman->shootingStarted && Time::time() < 1) Tick();  // the sensor hands it over
     ASSERT_EQ(rifleman->shootingTarget.get(), enemy->transform());
-    float engagedAt = Time::time();   // the first in-range frame
+    float engagedAt = Time::time();  // the first in-range frame
     while (Fired(*rifleman->bulletManager) == 0 && Time::time() < engagedAt + 1) Tick();
     EXPECT_NEAR(Time::time() - engagedAt, 0.3f, 1.5f * kFrame);
     EXPECT_TRUE(rifleman->animator->GetBool("isShooting"));
@@ -127,15 +134,18 @@ TEST_F(InfantryTest, ARiflemanFiresPointThreeSecondsAfterEngagingThenEveryShootT
 
 TEST_F(InfantryTest, ARiflemanThatTurnsLongerThanTheFirstDelayFiresOnTheFrameItFacesTheTarget) {
     auto* rifleman = MakeUnit<RiflemanController, RiflemanSensor>({0, 0, 0});
-    AttackingState* enemy = MakeEnemyTarget("Enemy", {0, -1, -8});   // right behind him
+    AttackingState* enemy = MakeEnemyTarget("Enemy", {0, -1, -8});  // right behind him
     Tick();
     rifleman->SetTarget(enemy->transform());
     float previous = 180;
     for (int i = 0; i < 240 && Fired(*rifleman->bulletManager) == 0; ++i) {
         Tick();
-        float angle = Quaternion::Angle(rifleman->transform()->rotation(), Quaternion::LookRotation(rifleman->targetDir));
-        if (Fired(*rifleman->bulletManager) == 0) EXPECT_TRUE(angle >= 5 || rifleman->shootDelta >= 0);
-        else EXPECT_GE(previous, 5.0f) << "fired on the first facing frame, the delay long gone";
+        float angle =
+            Quaternion::Angle(rifleman->transform()->rotation(), Quaternion::LookRotation(rifleman->targetDir));
+        if (Fired(*rifleman->bulletManager) == 0)
+            EXPECT_TRUE(angle >= 5 || rifleman->shootDelta >= 0);
+        else
+            EXPECT_GE(previous, 5.0f) << "fired on the first facing frame, the delay long gone";
         previous = angle;
     }
     EXPECT_EQ(Fired(*rifleman->bulletManager), 1);

@@ -153,7 +153,8 @@ protected:
         std::filesystem::path png = dir_ / (name + ".png");
         std::filesystem::path err = dir_ / (name + ".err");
         std::string list;
-        for (const auto& [w, h] : sizes) list += (list.empty() ? "" : ",") + std::to_string(w) + "x" + std::to_string(h);
+        for (const auto& [w, h] : sizes)
+            list += (list.empty() ? "" : ",") + std::to_string(w) + "x" + std::to_string(h);
         std::string script = std::string(ROADHOLD_TEST_DATA_DIR) + "/screenshots/" + name + ".json";
         std::string command = std::string(ROADHOLD_BINARY) + " --memory-store --screenshot " + png.string() +
                               " --sizes " + list + " --after " + std::to_string(seconds) + " --script " + script +
@@ -168,7 +169,8 @@ protected:
             auto [w, h] = sizes[i];
             std::filesystem::path file = dir_ / (name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
             int channels = 0;
-            pictures[i].pixels.reset(stbi_load(file.string().c_str(), &pictures[i].width, &pictures[i].height, &channels, 3));
+            pictures[i].pixels.reset(
+                stbi_load(file.string().c_str(), &pictures[i].width, &pictures[i].height, &channels, 3));
             ASSERT_NE(pictures[i].pixels, nullptr) << "cannot read " << file;
             ASSERT_EQ(pictures[i].width, w);
             ASSERT_EQ(pictures[i].height, h);
@@ -285,7 +287,7 @@ TEST_F(GamePictureTest, EveryScreenShapeShowsTheHudAndTheHandWithReadableCounts)
     for (const Picture& p : shots) {
         SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
         UiFrame f(p);
-        float bar = f.width / 2 - 900;   // the top bar's left edge
+        float bar = f.width / 2 - 900;  // the top bar's left edge
         EXPECT_GT(InkContrast(p, f.X(bar + 205), f.Y(85), f.X(bar + 300), f.Y(135)), 4.5f) << "the coin count";
         EXPECT_TRUE(Near(p.At(f.X(bar + 125), f.Y(110)), {0x2f, 0x2f, 0x2f}, 8))
             << "the coins' backing: " << p.At(f.X(bar + 125), f.Y(110));
@@ -294,7 +296,7 @@ TEST_F(GamePictureTest, EveryScreenShapeShowsTheHudAndTheHandWithReadableCounts)
                           [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }),
                   20)
             << "white figures in the base readout";
-        for (float right : {1800.0f - 190, 1800.0f - 330}) {   // pause, then the speed button
+        for (float right : {1800.0f - 190, 1800.0f - 330}) {  // pause, then the speed button
             Rgb c = p.At(f.X(bar + right), f.Y(80));
             EXPECT_TRUE(Near(c, {0x6b, 0x8e, 0x23}, 8)) << "a top bar button at " << right << ": " << c;
         }

@@ -295,8 +295,8 @@ TEST_P(TutorialWaveEndTest, StopsTheBattleForTheNextDeploymentOnlyAtItsSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialWaveEndTest,
-                         ::testing::Values(WaveEndCase{3, 2}, WaveEndCase{5, 4}, WaveEndCase{1, -1},
-                                           WaveEndCase{2, -1}, WaveEndCase{4, -1}, WaveEndCase{6, -1}));
+                         ::testing::Values(WaveEndCase{3, 2}, WaveEndCase{5, 4}, WaveEndCase{1, -1}, WaveEndCase{2, -1},
+                                           WaveEndCase{4, -1}, WaveEndCase{6, -1}));
 
 TEST_F(EnemySpawnerTest, LastWaveClearedInTheTutorialWinsWithoutAHint) {
     MakeSpawner({1}, {0}, {0});

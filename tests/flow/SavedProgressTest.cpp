@@ -55,9 +55,9 @@ class RepairTest : public SavedProgressTest, public ::testing::WithParamInterfac
 protected:
     // Loads a complete store with `key` at `value` as the game scene's creation steps read it.
     void LoadWith(const char* key, int value) {
-        PrefsValues v{{"currentLevel", 5},  {"cycleCount", 0},        {"moneyCount", 50}, {"slots0", 1},
-                      {"slots1", 2},        {"slots2", 0},            {"slots3", -1},     {"cardLevels0", 2},
-                      {"cardLevels1", 1},   {"powerupCardLevels0", 1}};
+        PrefsValues v{
+            {"currentLevel", 5}, {"cycleCount", 0}, {"moneyCount", 50}, {"slots0", 1},      {"slots1", 2},
+            {"slots2", 0},       {"slots3", -1},    {"cardLevels0", 2}, {"cardLevels1", 1}, {"powerupCardLevels0", 1}};
         v[key] = value;
         InstallStore(v);
         LoadProgress();

@@ -25,7 +25,7 @@ namespace {
 using namespace platform;
 
 struct Shape {
-    int width, height;   // the window in device pixels
+    int width, height;  // the window in device pixels
     friend void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 };
 
@@ -64,7 +64,7 @@ TEST_P(ScreenLayoutTest, EveryWidgetOfTheMenuTheBattleAndTheTutorialIsOnTheScree
         CollectWidgets(*canvas, widgets);
         for (const Graphic* g : widgets) {
             Rect r = g->screenRect();
-            if (r.width <= 0 || r.height <= 0) continue;   // nothing to see or press
+            if (r.width <= 0 || r.height <= 0) continue;  // nothing to see or press
             ++checked;
             const float slack = 0.5f;
             EXPECT_TRUE(r.x >= screen.x - slack && r.y >= screen.y - slack && r.xMax() <= screen.xMax() + slack &&

@@ -62,8 +62,7 @@ TEST_P(IndicatorEdges, ArrowSitsOnTheEdgeAndPointsAtTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, IndicatorEdges,
-    ::testing::Values(EdgeCase{"right", {100, 0, 10}, {1880, 540}, 0},
-                      EdgeCase{"above", {0, 100, 10}, {960, 1040}, 90},
+    ::testing::Values(EdgeCase{"right", {100, 0, 10}, {1880, 540}, 0}, EdgeCase{"above", {0, 100, 10}, {960, 1040}, 90},
                       EdgeCase{"left and a little low", {-200, -20, 10}, {40, 540 - 920 * 0.1f}, -180 + 5.7106f},
                       EdgeCase{"behind, to the left", {-10, 0, -10}, {40, 540}, 180},
                       EdgeCase{"straight behind", {0, 0, -10}, {960, 40}, -90}),

@@ -40,9 +40,7 @@ TEST(Euler, PositiveYTurnsForwardRight) {
     ExpectSameRotation({0, kHalfSqrt2, 0, kHalfSqrt2}, Quaternion::Euler(0, 90, 0));
 }
 
-TEST(Euler, PositiveZRollsRightUp) {
-    ExpectNear({0, 1, 0}, Quaternion::Euler(0, 0, 90) * Vector3::right());
-}
+TEST(Euler, PositiveZRollsRightUp) { ExpectNear({0, 1, 0}, Quaternion::Euler(0, 0, 90) * Vector3::right()); }
 
 // z first, then x, then y: each pair below comes out differently in any other order.
 TEST(Euler, AppliesZThenXThenY) {
@@ -59,12 +57,8 @@ TEST(EulerAngles, RoundTripsAndWrapsIntoZeroTo360) {
         Vector3 in, out;
     };
     const std::vector<Case> cases = {
-        {{30, 45, 60}, {30, 45, 60}},
-        {{-20, 170, 10}, {340, 170, 10}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{10, 400, -30}, {10, 40, 330}},
-        {{0, 0, 0}, {0, 0, 0}},
-        {{45, 0, 0}, {45, 0, 0}},
+        {{30, 45, 60}, {30, 45, 60}},    {{-20, 170, 10}, {340, 170, 10}}, {{0, -90, 0}, {0, 270, 0}},
+        {{10, 400, -30}, {10, 40, 330}}, {{0, 0, 0}, {0, 0, 0}},           {{45, 0, 0}, {45, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Euler(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")");
@@ -124,7 +118,8 @@ TEST(Slerp, EndsAtBothRotationsAndClampsTheFactor) {
     ExpectSameRotation(b, Quaternion::Slerp(a, b, 1));
     ExpectSameRotation(a, Quaternion::Slerp(a, b, -2));
     ExpectSameRotation(b, Quaternion::Slerp(a, b, 3));
-    ExpectSameRotation(Quaternion::Euler(0, 45, 0), Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f));
+    ExpectSameRotation(Quaternion::Euler(0, 45, 0),
+                       Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f));
     // Takes the short way even when b is written in the other hemisphere.
     Quaternion far = Quaternion::Euler(0, 90, 0);
     ExpectSameRotation(Quaternion::Euler(0, 45, 0),
@@ -143,7 +138,7 @@ TEST(Vector3Normalize, GivesZeroAtOrBelowTheThreshold) {
 }
 
 TEST(MoveTowards, StepsByTheLimitAndNeverPassesTheGoal) {
-    const Vector3 start{0, 0, 0}, goal{1, 2, 2};   // 3 apart
+    const Vector3 start{0, 0, 0}, goal{1, 2, 2};  // 3 apart
     Vector3 p = start;
     for (int i = 0; i < 4; ++i) {
         Vector3 next = Vector3::MoveTowards(p, goal, 0.7f);

@@ -109,7 +109,7 @@ TEST_F(BodyTest, CompoundBodyRestsOnItsChildCollider) {
     AddBody(root, false, true);
     GameObject* foot = scene.CreateGameObject("Foot", root->transform());
     foot->transform()->SetLocalPosition({0, 2, 0});
-    foot->AddComponent<BoxCollider>();   // the body's only solid part, 2 above its origin
+    foot->AddComponent<BoxCollider>();  // the body's only solid part, 2 above its origin
     Tick(200);
     EXPECT_NEAR(foot->transform()->position().y, 0.5f, 0.05f);
     EXPECT_NEAR(root->transform()->position().y, -1.5f, 0.05f) << "the body's origin hangs below its only part";

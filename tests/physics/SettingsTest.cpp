@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
 class RecordingContext : public LoadContext {
 public:
     std::vector<std::string> errors;
-    void Error(const std::string& path, const std::string& message) override { errors.push_back(path + ": " + message); }
+    void Error(const std::string& path, const std::string& message) override {
+        errors.push_back(path + ": " + message);
+    }
     void DeferReference(void*, const ValueType*, const std::string&, const std::string&) override {}
     std::shared_ptr<Asset> LoadAsset(const std::string&, const std::string&, const std::string&) override {
         return nullptr;

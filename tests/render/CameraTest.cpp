@@ -62,11 +62,12 @@ TEST_P(CameraRoundTrip, WorldToScreenAndScreenPointToRayAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Poses, CameraRoundTrip,
-    ::testing::Values(RoundTrip{"level", {0, 0, 0}, {0, 0, 0}, false, {0, 0, 1, 1}, {1920, 1080}, {3, -2, 20}},
-                      RoundTrip{"battlefield", {10, 40, -30}, {55, 20, 0}, false, {0, 0, 1, 1}, {1920, 1080}, {4, 0, 12}},
-                      RoundTrip{"tall phone", {0, 5, 0}, {10, -140, 5}, false, {0, 0, 1, 1}, {498, 1080}, {-6, 2, -9}},
-                      RoundTrip{"minimap corner", {0, 100, 0}, {90, 0, 0}, false, {0.7f, 0.7f, 0.3f, 0.3f}, {1920, 1080}, {8, 0, 5}},
-                      RoundTrip{"orthographic", {2, 30, 1}, {90, 45, 0}, true, {0, 0, 1, 1}, {2340, 1080}, {3, 0, -2}}),
+    ::testing::Values(
+        RoundTrip{"level", {0, 0, 0}, {0, 0, 0}, false, {0, 0, 1, 1}, {1920, 1080}, {3, -2, 20}},
+        RoundTrip{"battlefield", {10, 40, -30}, {55, 20, 0}, false, {0, 0, 1, 1}, {1920, 1080}, {4, 0, 12}},
+        RoundTrip{"tall phone", {0, 5, 0}, {10, -140, 5}, false, {0, 0, 1, 1}, {498, 1080}, {-6, 2, -9}},
+        RoundTrip{"minimap corner", {0, 100, 0}, {90, 0, 0}, false, {0.7f, 0.7f, 0.3f, 0.3f}, {1920, 1080}, {8, 0, 5}},
+        RoundTrip{"orthographic", {2, 30, 1}, {90, 45, 0}, true, {0, 0, 1, 1}, {2340, 1080}, {3, 0, -2}}),
     [](const auto& info) {
         std::string s = info.param.label;
         for (char& ch : s)
@@ -94,7 +95,7 @@ TEST_F(CameraFixture, ANarrowScreenKeepsTheWidthOfTheNarrowestAspect) {
     Camera* cam = MakeCamera("Cam");
     cam->narrowestAspect = 16.0f / 9.0f;
     cam->transform()->SetPosition({0, 0, -10});
-    float halfWidth = 10 * std::tan(30 * Mathf::Deg2Rad) * 16.0f / 9.0f;   // 60 degrees high at 16:9
+    float halfWidth = 10 * std::tan(30 * Mathf::Deg2Rad) * 16.0f / 9.0f;  // 60 degrees high at 16:9
     for (Vector2 screen : {Vector2{608, 1080}, Vector2{1440, 1080}}) {
         Screen::SetSize(screen.x, screen.y);
         EXPECT_NEAR(screen.x, cam->WorldToScreenPoint({halfWidth, 0, 0}).x, 0.05f) << screen.x;

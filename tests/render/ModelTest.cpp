@@ -209,7 +209,7 @@ TEST_F(ModelTest, APaintedPartTheModelLacksIsAContentErrorNamingFileAndNode) {
     struct Case {
         const char* part;
         const char* material;
-        const char* says;      // "" when the model dresses it
+        const char* says;  // "" when the model dresses it
     };
     const Case cases[] = {
         {"Body", "painted", ""},
@@ -222,7 +222,8 @@ TEST_F(ModelTest, APaintedPartTheModelLacksIsAContentErrorNamingFileAndNode) {
           "name": "Soldier", "model": "model:tiny",
           "children": [{"name": ")") + c.part + R"(",
             "components": [{"type": "MeshFilter", "sharedMesh": "mesh:cube"},
-                           {"type": "MeshRenderer", "sharedMaterials": ["material:)" + c.material + R"("]}]}]
+                           {"type": "MeshRenderer", "sharedMaterials": ["material:)" +
+                                                  c.material + R"("]}]}]
         })");
         ContentDatabase db(content.dir());
         db.Prefab("soldier");

@@ -103,7 +103,8 @@ TEST_F(RenderContent, ClonesCopyTheFieldsAndShareTheMaterialAsset) {
 
 TEST(RenderRegistration, EveryComponentIsKnownByName) {
     RegisterRenderModule();
-    for (const char* name : {"MeshFilter", "Renderer", "MeshRenderer", "LineRenderer", "Light", "Camera", "ParticleSystem"})
+    for (const char* name :
+         {"MeshFilter", "Renderer", "MeshRenderer", "LineRenderer", "Light", "Camera", "ParticleSystem"})
         EXPECT_NE(nullptr, TypeRegistry::Instance().Find(name)) << name;
     const TypeInfo* line = TypeRegistry::Instance().Find("LineRenderer");
     EXPECT_NE(nullptr, line->FindField("sharedMaterials")) << "inherits the renderer's fields";

@@ -27,7 +27,8 @@ public:
     }
     void FixedUpdate() override {
         ++fixedSteps;
-        fixedSawFixedDelta = fixedSawFixedDelta && Time::deltaTime() == Time::fixedDeltaTime() && Time::inFixedTimeStep();
+        fixedSawFixedDelta =
+            fixedSawFixedDelta && Time::deltaTime() == Time::fixedDeltaTime() && Time::inFixedTimeStep();
     }
     static void Reflect(TypeBuilder<Timer>& r) { r.Method("Ring", &Timer::Ring); }
 };
@@ -88,19 +89,19 @@ TEST_P(WaitAtScale, FiresInTheFirstFrameThatReachesTheDeadline) {
     EXPECT_FALSE(timer->IsInvoking("Ring"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, WaitAtScale,
-    ::testing::Values(WaitCase{"scale1", 1.0f, 0.125f, 0.75f, 0, 6},
-                      WaitCase{"scale1_5", 1.5f, 0.125f, 0.75f, 0, 4},    // 4 x 0.1875 lands on 0.75
-                      WaitCase{"scale2", 2.0f, 0.125f, 0.75f, 0, 3},      // 3 x 0.25 lands on 0.75
-                      WaitCase{"scale2_between", 2.0f, 0.125f, 0.6f, 0, 3},
-                      WaitCase{"scale1_5_late_start", 1.5f, 0.125f, 0.5f, 5, 3},
-                      WaitCase{"scale0", 0.0f, 0.125f, 0.75f, 0, -1},
-                      WaitCase{"scale1_at_60fps", 1.0f, 1.0f / 60, 0.5f, 7, 30, 1},
-                      WaitCase{"scale1_5_at_60fps", 1.5f, 1.0f / 60, 0.4f, 3, 16, 1},
-                      WaitCase{"zero_delay_next_frame", 1.0f, 0.125f, 0.0f, 2, 1},
-                      WaitCase{"stalled_frames_capped", 2.0f, 1.0f, 1.0f, 0, 2}),   // 2/3 s per frame, not 2 s
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scales, WaitAtScale,
+                         ::testing::Values(WaitCase{"scale1", 1.0f, 0.125f, 0.75f, 0, 6},
+                                           WaitCase{"scale1_5", 1.5f, 0.125f, 0.75f, 0, 4},  // 4 x 0.1875 lands on 0.75
+                                           WaitCase{"scale2", 2.0f, 0.125f, 0.75f, 0, 3},    // 3 x 0.25 lands on 0.75
+                                           WaitCase{"scale2_between", 2.0f, 0.125f, 0.6f, 0, 3},
+                                           WaitCase{"scale1_5_late_start", 1.5f, 0.125f, 0.5f, 5, 3},
+                                           WaitCase{"scale0", 0.0f, 0.125f, 0.75f, 0, -1},
+                                           WaitCase{"scale1_at_60fps", 1.0f, 1.0f / 60, 0.5f, 7, 30, 1},
+                                           WaitCase{"scale1_5_at_60fps", 1.5f, 1.0f / 60, 0.4f, 3, 16, 1},
+                                           WaitCase{"zero_delay_next_frame", 1.0f, 0.125f, 0.0f, 2, 1},
+                                           WaitCase{"stalled_frames_capped", 2.0f, 1.0f, 1.0f, 0,
+                                                    2}),  // 2/3 s per frame, not 2 s
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTiming, ScaleZeroFreezesUntilTimeRunsAgain) {
     Time::SetTimeScale(0);
@@ -131,7 +132,7 @@ TEST_P(PhysicsSteps, CountPerRealSecond) {
     const StepCase& c = GetParam();
     Time::SetTimeScale(c.timeScale);
     Time::SetFixedDeltaTime(c.fixedDeltaTime);
-    Tick(600);   // ten real seconds
+    Tick(600);  // ten real seconds
     EXPECT_NEAR(c.expectedPerSecond * 10, timer->fixedSteps, 1);
     EXPECT_TRUE(timer->fixedSawFixedDelta) << "inside FixedUpdate deltaTime is fixedDeltaTime";
     EXPECT_FALSE(Time::inFixedTimeStep());
@@ -140,8 +141,7 @@ TEST_P(PhysicsSteps, CountPerRealSecond) {
 INSTANTIATE_TEST_SUITE_P(Scales, PhysicsSteps,
                          ::testing::Values(StepCase{"half", 0.5f, 0.01f, 50}, StepCase{"normal", 1.0f, 0.02f, 50},
                                            StepCase{"fast", 1.5f, 0.03f, 50}, StepCase{"double", 2.0f, 0.04f, 50},
-                                           StepCase{"triple", 3.0f, 0.06f, 50},
-                                           StepCase{"paused", 0.0f, 0.0f, 0},
+                                           StepCase{"triple", 3.0f, 0.06f, 50}, StepCase{"paused", 0.0f, 0.0f, 0},
                                            StepCase{"paused_keeping_step", 0.0f, 0.02f, 0}),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
@@ -182,7 +182,7 @@ TEST_F(FrameTiming, LeftoverTimeCarriesIntoTheNextFrame) {
     Time::SetFixedDeltaTime(0.125f);
     Tick(1, 0.1875f);
     EXPECT_EQ(1, timer->fixedSteps);
-    Tick(1, 0.0625f);   // 0.0625 left over + 0.0625
+    Tick(1, 0.0625f);  // 0.0625 left over + 0.0625
     EXPECT_EQ(2, timer->fixedSteps);
     Tick(1, 0.03125f);
     EXPECT_EQ(2, timer->fixedSteps);

@@ -113,7 +113,7 @@ TEST_F(TimedSequences, ASequenceThatNeverWaitsFinishesAtOnce) {
     CoroutineId id = seq->StartCoroutine(seq->Instant());
     EXPECT_EQ((Calls{"S.instant@0"}), TakeCalls());
     EXPECT_EQ(0u, running());
-    seq->StopCoroutine(id);   // already over: nothing to stop
+    seq->StopCoroutine(id);  // already over: nothing to stop
     Tick();
     EXPECT_EQ(Calls{}, TakeCalls());
 }
@@ -130,9 +130,9 @@ TEST_F(TimedSequences, NestedSequenceRunsToItsEndBeforeTheOuterGoesOn) {
 
 TEST_F(TimedSequences, DeeplyNestedWaitsUnwindInOneFrame) {
     seq->StartCoroutine(seq->Deep(3));
-    Tick(29, 1.0f / 64);   // 0.453 s
+    Tick(29, 1.0f / 64);  // 0.453 s
     EXPECT_EQ(Calls{}, TakeCalls());
-    Tick(3, 1.0f / 64);    // 0.5 s is reached in frame 32
+    Tick(3, 1.0f / 64);  // 0.5 s is reached in frame 32
     EXPECT_EQ((Calls{"S.bottom@32", "S.level1@32", "S.level2@32", "S.level3@32"}), TakeCalls());
     EXPECT_EQ(0u, running());
 }
@@ -192,7 +192,7 @@ TEST_F(TimedSequences, StopsWhenTheComponentOrObjectIsDestroyed) {
     TakeCalls();
     Destroy(seq);
     Destroy(other->gameObject());
-    Tick();   // both still run this frame's step; they end with the frame
+    Tick();  // both still run this frame's step; they end with the frame
     TakeCalls();
     EXPECT_EQ(0u, running());
     Tick(3);

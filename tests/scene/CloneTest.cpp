@@ -207,7 +207,7 @@ TEST_F(Cloning, CloneOfALiveCloneRemapsToItsOwnCopy) {
 
 TEST_F(Cloning, CloningAChildReferringToItsParentKeepsTheParent) {
     auto* up = hand->AddComponent<Wiring>();
-    up->object = root;   // outside the cloned subtree (Hand)
+    up->object = root;  // outside the cloned subtree (Hand)
     up->marker = handMarker;
     GameObject* clone = scene().Instantiate(*hand);
     EXPECT_EQ(Vector3(0, 2, 1), clone->transform()->position()) << "where the original stands";

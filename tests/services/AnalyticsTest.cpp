@@ -1,5 +1,3 @@
-#include "platform/services/Analytics.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "platform/runtime/Debug.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/RecordingAnalytics.h"
 
@@ -46,10 +45,16 @@ TEST_F(AnalyticsTest, FileSinkAppendsOneJsonObjectPerEvent) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(json::parse(lines[0]),
               (json{{"event", "levelStarted"}, {"name", "7"}, {"time", "2024-06-01T12:04:05.250Z"}}));
-    EXPECT_EQ(json::parse(lines[1]), (json{{"event", "levelFinished"}, {"success", true}, {"score", 0},
-                                           {"name", "7"}, {"time", "2024-06-01T12:04:05.250Z"}}));
-    EXPECT_EQ(json::parse(lines[2]), (json{{"event", "levelFinished"}, {"success", false}, {"score", 120},
-                                           {"name", "say \"hi\"\nbye"}, {"time", "2024-06-01T12:04:05.251Z"}}));
+    EXPECT_EQ(json::parse(lines[1]), (json{{"event", "levelFinished"},
+                                           {"success", true},
+                                           {"score", 0},
+                                           {"name", "7"},
+                                           {"time", "2024-06-01T12:04:05.250Z"}}));
+    EXPECT_EQ(json::parse(lines[2]), (json{{"event", "levelFinished"},
+                                           {"success", false},
+                                           {"score", 120},
+                                           {"name", "say \"hi\"\nbye"},
+                                           {"time", "2024-06-01T12:04:05.251Z"}}));
     EXPECT_TRUE(Debug::lines().empty());
 }
 
@@ -82,8 +87,8 @@ TEST_F(AnalyticsTest, FrontForwardsToTheInstalledSinkAndIsSilentWithoutOne) {
     Analytics::LevelFinished(false, 0, "3");
     Analytics::LevelFinished(true, 0, "3");
     EXPECT_EQ(rec.events, (std::vector<RecordingAnalytics::Event>{RecordingAnalytics::Started("3"),
-                                                                   RecordingAnalytics::Finished(false, 0, "3"),
-                                                                   RecordingAnalytics::Finished(true, 0, "3")}));
+                                                                  RecordingAnalytics::Finished(false, 0, "3"),
+                                                                  RecordingAnalytics::Finished(true, 0, "3")}));
     Analytics::Install(nullptr);
     Analytics::LevelStarted("4");
     EXPECT_EQ(Analytics::sink(), nullptr);

@@ -1,9 +1,8 @@
-#include "platform/services/Notifications.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/services/Application.h"
+#include "platform/services/Notifications.h"
 #include "platform/services/RecordingNotifications.h"
 
 namespace platform {
@@ -55,11 +54,11 @@ TEST_F(NotificationsTest, RecordingFakeClaimsAndroidAndRecordsEveryCallWithItsAr
     EXPECT_NE(a, b);
     EXPECT_EQ(before, NotificationStatus::Scheduled);
     EXPECT_EQ(after, NotificationStatus::Unknown) << "a cancelled reminder is no longer scheduled";
-    EXPECT_THAT(phone.MethodNames(),
-                ElementsAre("CancelAllDisplayedNotifications", "RegisterNotificationChannel",
-                            "HasUserAuthorizedPermission", "RequestUserPermission", "SendNotification",
-                            "SendNotification", "CheckScheduledNotificationStatus",
-                            "CancelAllScheduledNotifications", "CheckScheduledNotificationStatus"));
+    EXPECT_THAT(
+        phone.MethodNames(),
+        ElementsAre("CancelAllDisplayedNotifications", "RegisterNotificationChannel", "HasUserAuthorizedPermission",
+                    "RequestUserPermission", "SendNotification", "SendNotification", "CheckScheduledNotificationStatus",
+                    "CancelAllScheduledNotifications", "CheckScheduledNotificationStatus"));
     const auto& calls = phone.calls;
     EXPECT_EQ(calls[1].channel, channel);
     EXPECT_EQ(calls[2].permission, permission);

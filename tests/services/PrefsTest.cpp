@@ -176,21 +176,20 @@ TEST_P(BrokenPrefsFile, IsKeptAsideReportedAndNeverOverwritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, BrokenPrefsFile,
-    ::testing::Values(BrokenFile{"Empty", "", "unexpected end of input"},
-                      BrokenFile{"Truncated", "{\n  \"currentLevel\": 4,\n  \"money", "line 3, column 9: syntax error"},
-                      BrokenFile{"Garbage", std::string("\x00\x01\xff\xfe", 4), "line 1, column 1: syntax error"},
-                      BrokenFile{"DeeplyNested", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
-                                 "line 1, column 134: nested deeper than 128 levels"},
-                      BrokenFile{"HugeNumber", "{\n\"moneyCount\": 1e400}", "line 2, column 19: number overflow"},
-                      BrokenFile{"NestedValue", "{\"moneyCount\": {\"a\": [[1]]}}",
-                                 "holds an object, not a whole number"},
-                      BrokenFile{"NotAnObject", "[1, 2, 3]", "array, not an object"},
-                      BrokenFile{"Fraction", "{\"moneyCount\": 1.5}", "\"moneyCount\" holds 1.5, not a whole number"},
-                      BrokenFile{"Text", "{\"moneyCount\": \"lots\"}", "not a whole number"},
-                      BrokenFile{"TooLarge", "{\"moneyCount\": 2147483648}", "outside the 32-bit range"},
-                      BrokenFile{"TooSmall", "{\"moneyCount\": -2147483649}", "outside the 32-bit range"},
-                      BrokenFile{"OverOneMiB", "{\"moneyCount\": 5" + std::string(1u << 20, ' ') + "}",
-                                 "larger than 1024 KiB"}),
+    ::testing::Values(
+        BrokenFile{"Empty", "", "unexpected end of input"},
+        BrokenFile{"Truncated", "{\n  \"currentLevel\": 4,\n  \"money", "line 3, column 9: syntax error"},
+        BrokenFile{"Garbage", std::string("\x00\x01\xff\xfe", 4), "line 1, column 1: syntax error"},
+        BrokenFile{"DeeplyNested", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+                   "line 1, column 134: nested deeper than 128 levels"},
+        BrokenFile{"HugeNumber", "{\n\"moneyCount\": 1e400}", "line 2, column 19: number overflow"},
+        BrokenFile{"NestedValue", "{\"moneyCount\": {\"a\": [[1]]}}", "holds an object, not a whole number"},
+        BrokenFile{"NotAnObject", "[1, 2, 3]", "array, not an object"},
+        BrokenFile{"Fraction", "{\"moneyCount\": 1.5}", "\"moneyCount\" holds 1.5, not a whole number"},
+        BrokenFile{"Text", "{\"moneyCount\": \"lots\"}", "not a whole number"},
+        BrokenFile{"TooLarge", "{\"moneyCount\": 2147483648}", "outside the 32-bit range"},
+        BrokenFile{"TooSmall", "{\"moneyCount\": -2147483649}", "outside the 32-bit range"},
+        BrokenFile{"OverOneMiB", "{\"moneyCount\": 5" + std::string(1u << 20, ' ') + "}", "larger than 1024 KiB"}),
     [](const auto& info) { return info.param.name; });
 
 // A link to a device or a named pipe in the file's place would be read without end or block the

@@ -104,7 +104,7 @@ TEST_F(SceneManagerTest, AnAbandonedBackgroundLoadNeverWakesItsScene) {
     auto op = SceneManager::LoadSceneAsync(1);
     op->allowSceneActivation = false;
     Engine::Frame(1 / 60.f);
-    SceneManager::Uninstall();   // quitting mid-load
+    SceneManager::Uninstall();  // quitting mid-load
     EXPECT_EQ(WakeCounter::awakes, 0);
 }
 

@@ -63,7 +63,8 @@ protected:
     GameObject* Make(std::string name, GameObject* parent = nullptr) {
         return scene_->CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
     }
-    template <class T> T* Spawn(std::string name, GameObject* parent = nullptr) {
+    template <class T>
+    T* Spawn(std::string name, GameObject* parent = nullptr) {
         return Make(std::move(name), parent)->template AddComponent<T>();
     }
     // Runs whole frames of the engine, `dt` unscaled seconds each.

@@ -55,7 +55,7 @@ TEST_F(Clicks, TouchesClickToo) {
 
 TEST_F(Clicks, ANonInteractableButtonDoesNothingAndStillCoversWhatIsBehind) {
     Button* behind = MakeButton("Behind", canvas, {100, 100, 200, 100}, "Released");
-    behind->transform()->SetSiblingIndex(0);   // drawn first, so under Play
+    behind->transform()->SetSiblingIndex(0);  // drawn first, so under Play
     play->interactable = false;
     ClickAt(150, 150);
     EXPECT_EQ(Calls{}, TakeCalls());
@@ -145,7 +145,8 @@ TEST_F(Clicks, BrokenBindingsAreReportedWithThePlaceOfTheControl) {
     play->onClick.push_back(Bind("Say", "after"));
     ClickAt(150, 150);
     EXPECT_EQ((Calls{"Clicked", "Say after"}), TakeCalls()) << "the good bindings still run, in order";
-    EXPECT_TRUE(Debug::Contains("Button on /Canvas/Play: no component on /Manager has a bound method \"NoSuchMethod\""));
+    EXPECT_TRUE(
+        Debug::Contains("Button on /Canvas/Play: no component on /Manager has a bound method \"NoSuchMethod\""));
     EXPECT_TRUE(Debug::Contains("Button on /Canvas/Play: the binding to \"Clicked\" has no target object"));
 }
 
@@ -168,7 +169,7 @@ protected:
 };
 
 TEST_F(Sliders, DraggingSetsTheValueAndTheBindingGetsIt) {
-    Press(300, 120);   // half way
+    Press(300, 120);  // half way
     EXPECT_EQ(16.0f, slider->value());
     EXPECT_EQ(std::vector<float>{16}, receiver->values);
     EXPECT_FLOAT_EQ(0.5f, slider->fillRect->anchorMax.x) << "the fill shows the value";

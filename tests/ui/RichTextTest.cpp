@@ -35,12 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, RichTextRuns,
     ::testing::Values(
         // The reward label: a colour tag that is never closed runs to the end.
-        RichCase{"unclosed", "Coins 120<color=green> (+" + std::to_string(35) + ")",
+        RichCase{"unclosed",
+                 "Coins 120<color=green> (+" + std::to_string(35) + ")",
                  {{"Coins 120", kBase}, {" (+35)", kGreen}}},
         RichCase{"closed", "a<color=red>b</color>c", {{"a", kBase}, {"b", kRed}, {"c", kBase}}},
         RichCase{"hex", "<color=#3366FF>x</color>", {{"x", {0.2f, 0.4f, 1.0f, 1.0f}}}},
         RichCase{"hex with alpha, quoted", "<color=\"#ff000080\">x", {{"x", {1, 0, 0, 128 / 255.0f}}}},
-        RichCase{"nested", "<color=red>a<color=green>b</color>c</color>d",
+        RichCase{"nested",
+                 "<color=red>a<color=green>b</color>c</color>d",
                  {{"a", kRed}, {"b", kGreen}, {"c", kRed}, {"d", kBase}}},
         RichCase{"bold and size", "<b>Win</b> <size=40>!</size>", {{"Win", kBase, true}, {" !", kBase}}},
         RichCase{"unknown colour stays literal", "<color=sparkly>x", {{"<color=sparkly>x", kBase}}},

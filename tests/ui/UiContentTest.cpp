@@ -91,8 +91,8 @@ TEST_F(UiContent, ABindingToAMissingMethodIsReportedWhenTheControlWakes) {
 
 TEST(UiRegistration, EveryComponentIsKnownByName) {
     RegisterUiModule();
-    for (const char* name : {"Canvas", "RectTransform", "Graphic", "Image", "Text", "Selectable", "Button", "Slider",
-                             "PointerBindings"})
+    for (const char* name :
+         {"Canvas", "RectTransform", "Graphic", "Image", "Text", "Selectable", "Button", "Slider", "PointerBindings"})
         EXPECT_NE(nullptr, TypeRegistry::Instance().Find(name)) << name;
     EXPECT_TRUE(TypeRegistry::Instance().Find("Button")->IsA(*TypeRegistry::Instance().Find("Selectable")));
     EXPECT_NE(nullptr, TypeRegistry::Instance().Find("Slider")->FindField("interactable"));

@@ -1,11 +1,11 @@
 // The rigid-body simulation of the physics world, on Bullet.
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,10 +38,10 @@ struct Mesh {
 struct Object {
     Motion motion = Motion::Static;
     int layer = 0;
-    btTransform com;   // the object's frame -> its centre of mass
+    btTransform com;  // the object's frame -> its centre of mass
     btVector3 inertiaPerMass{0, 0, 0};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;   // the last one is the root shape
-    std::vector<std::shared_ptr<Mesh>> meshes;                // kept alive while the object uses them
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the last one is the root shape
+    std::vector<std::shared_ptr<Mesh>> meshes;              // kept alive while the object uses them
     std::vector<int> partColliders;
     std::unique_ptr<btCollisionObject> object;
     btRigidBody* body() const { return btRigidBody::upcast(object.get()); }
@@ -54,11 +54,14 @@ struct Joint {
 
 float PartVolume(const BodyPart& p) {
     switch (p.kind) {
-        case ShapeKind::Sphere: return 4.18879f * p.radius * p.radius * p.radius;
-        case ShapeKind::Box: return 8 * p.halfExtents.x * p.halfExtents.y * p.halfExtents.z;
+        case ShapeKind::Sphere:
+            return 4.18879f * p.radius * p.radius * p.radius;
+        case ShapeKind::Box:
+            return 8 * p.halfExtents.x * p.halfExtents.y * p.halfExtents.z;
         case ShapeKind::Capsule:
             return 3.14159f * p.radius * p.radius * 2 * p.halfHeight + 4.18879f * p.radius * p.radius * p.radius;
-        case ShapeKind::Mesh: return 0;
+        case ShapeKind::Mesh:
+            return 0;
     }
     return 0;
 }
@@ -132,15 +135,15 @@ std::unique_ptr<btConvexShape> ConvexFor(const WorldShape& s, btTransform& pose)
             pose = Bt((s.p0 + s.p1) * 0.5f, q);
             return std::make_unique<btCapsuleShape>(s.radius, axis.magnitude());
         }
-        case ShapeKind::Mesh: break;
+        case ShapeKind::Mesh:
+            break;
     }
     return nullptr;
 }
 
 class BulletBackend final : public PhysicsBackend {
 public:
-    BulletBackend()
-        : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    BulletBackend() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
         world_.setForceUpdateAllAabbs(false);
         world_.setGravity(btVector3(0, -9.81f, 0));
@@ -237,7 +240,7 @@ public:
     }
     void MoveKinematic(int handle, const Vector3& position, const Quaternion& rotation, float) override {
         Object& o = *objects_[static_cast<size_t>(handle)];
-        o.object->setWorldTransform(Bt(position, rotation) * o.com);   // Bullet derives the velocity from the move
+        o.object->setWorldTransform(Bt(position, rotation) * o.com);  // Bullet derives the velocity from the move
     }
     void SetVelocity(int handle, const Vector3& v, const Vector3& w) override {
         btRigidBody* b = objects_[static_cast<size_t>(handle)]->body();
@@ -328,7 +331,8 @@ public:
     }
 
 private:
-    template <class T> static int Store(std::vector<T>& list, T item) {
+    template <class T>
+    static int Store(std::vector<T>& list, T item) {
         for (size_t i = 0; i < list.size(); ++i)
             if (!list[i]) {
                 list[i] = std::move(item);
@@ -364,9 +368,15 @@ private:
     btCollisionShape* PartShape(Object& o, const BodyPart& p) {
         std::unique_ptr<btCollisionShape> s;
         switch (p.kind) {
-            case ShapeKind::Sphere: s = std::make_unique<btSphereShape>(p.radius); break;
-            case ShapeKind::Box: s = std::make_unique<btBoxShape>(Bt(p.halfExtents)); break;
-            case ShapeKind::Capsule: s = std::make_unique<btCapsuleShape>(p.radius, 2 * p.halfHeight); break;
+            case ShapeKind::Sphere:
+                s = std::make_unique<btSphereShape>(p.radius);
+                break;
+            case ShapeKind::Box:
+                s = std::make_unique<btBoxShape>(Bt(p.halfExtents));
+                break;
+            case ShapeKind::Capsule:
+                s = std::make_unique<btCapsuleShape>(p.radius, 2 * p.halfHeight);
+                break;
             case ShapeKind::Mesh: {
                 std::shared_ptr<Mesh> mesh = meshes_[static_cast<size_t>(p.mesh)];
                 o.meshes.push_back(mesh);
@@ -416,10 +426,11 @@ private:
             if (compound->getNumChildShapes() > 0)
                 shape->calculateLocalInertia(1.0f, inertia);
             else
-                inertia = btVector3(0.1f, 0.1f, 0.1f);   // a body without solid parts spins like a small ball
+                inertia = btVector3(0.1f, 0.1f, 0.1f);  // a body without solid parts spins like a small ball
             o.inertiaPerMass = inertia;
         }
-        btRigidBody::btRigidBodyConstructionInfo ci(dynamic ? d.mass : 0, nullptr, shape, inertia * (dynamic ? d.mass : 0));
+        btRigidBody::btRigidBodyConstructionInfo ci(dynamic ? d.mass : 0, nullptr, shape,
+                                                    inertia * (dynamic ? d.mass : 0));
         ci.m_startWorldTransform = pose;
         ci.m_friction = 0.6f;
         ci.m_linearDamping = Damping(d.drag);
@@ -439,7 +450,8 @@ private:
     void Add(Object& o) {
         if (btRigidBody* b = o.body()) {
             world_.addRigidBody(b);
-            if (o.motion == Motion::Dynamic && (b->getFlags() & BT_DISABLE_WORLD_GRAVITY)) b->setGravity(btVector3(0, 0, 0));
+            if (o.motion == Motion::Dynamic && (b->getFlags() & BT_DISABLE_WORLD_GRAVITY))
+                b->setGravity(btVector3(0, 0, 0));
         } else {
             world_.addCollisionObject(o.object.get(), btBroadphaseProxy::StaticFilter,
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);

@@ -16,7 +16,7 @@ struct DesktopOptions {
     double frameTime = 0;    // a fixed step per frame (scripted runs); 0: the display's pace
     std::string script;      // the scenario script driving the run, if any (for messages)
     bool development = false;
-    float renderScale = 1;   // the world's fraction of the window's resolution (GlRenderer)
+    float renderScale = 1;  // the world's fraction of the window's resolution (GlRenderer)
     int startScene = 0;
     int width = 1280, height = 720;
     // With a screenshot: the same moment drawn at each of these window sizes (the first is the

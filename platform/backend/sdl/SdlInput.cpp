@@ -41,7 +41,8 @@ WindowRequest SdlInput::Handle(const SDL_Event& e) {
                                 e.button.which == SDL_TOUCH_MOUSEID);
             return WindowRequest::None;
         case SDL_MOUSEWHEEL:
-            Input::MouseScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            Input::MouseScroll(
+                static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             return WindowRequest::None;
         case SDL_FINGERDOWN:
             device_.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
