@@ -37,7 +37,8 @@ struct WebSession {
 // The world's render scale for the page's ?quality= (web/index.html caps the pixel ratio by the
 // same choice): a phone's GPU shades the world at a fraction of a high-density screen's pixels,
 // the interface stays sharp.
-// clang-format off: the body is JavaScript, whose === a C++ formatter splits.
+// The body is JavaScript, whose === a C++ formatter would split.
+// clang-format off
 EM_JS(float, PageRenderScale, (), {
     const q = new URLSearchParams(location.search).get('quality');
     return q === 'low' ? 0.5 : q === 'high' ? 1.0 : 0.75;
