@@ -2,10 +2,13 @@
 // land does land, the attacks the rules make harmless stay harmless, and the content wiring that
 // once kept shots from landing (the base in the line of fire, pools riding on their vehicles, a
 // trooper aiming over the units) stays mended.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "game/cards/CardManager.h"
+#include "game/cards/UpgradeInfo.h"
 #include "game/combat/BulletControllerPlayer.h"
 #include "game/combat/BulletManagerEnemy.h"
 #include "game/combat/Enabler.h"
@@ -15,6 +18,7 @@
 #include "game/combat/PropController.h"
 #include "game/command/CameraMinimap.h"
 #include "game/command/PlayerGun.h"
+#include "game/command/PlayerRocket.h"
 #include "game/enemies/CarNavigationWithoutRigidbody.h"
 #include "game/enemies/RiflemanControllerEnemy.h"
 #include "game/enemies/RocketmanControllerEnemy.h"
@@ -146,8 +150,12 @@ TEST_F(LevelGroundTest, FragmentsOfABrokenPropFreezeOnTheGround) {
 }
 
 // One row of the engagement table: who attacks whom, where, and what the rules say comes of it.
-enum class Outcome { Damages, Harmless };
+// Out of reach: the pair never meets, because the target stays outside the attacker's sensor.
+enum class Outcome { Damages, Harmless, OutOfReach };
 
+// An attacker named by a path ("/CardManager/Units/Rifleman") is the game scene's own object: a
+// unit card's template after the card levels are applied, the player's gun, rocket or mine.
+// The weapons keep their shipped pivot where the row says kShippedPlace.
 struct Engagement {
     const char* rule;
     const char* attacker;
@@ -156,36 +164,182 @@ struct Engagement {
     Vector3 targetAt;
     float seconds;
     Outcome outcome;
+    // The level of every unit and powerup card; kTopLevel is the last of the card's stat table.
+    int cardLevel = 1;
+    // Road enemies stand where they are put unless the row lets the target walk to the base.
+    bool targetWalks = false;
 };
 
-void PrintTo(const Engagement& e, std::ostream* os) { *os << e.attacker << " on " << e.target; }
+constexpr int kTopLevel = -1;
+constexpr Vector3 kShippedPlace{NAN, NAN, NAN};
+
+void PrintTo(const Engagement& e, std::ostream* os) {
+    *os << e.attacker << " on " << e.target;
+    if (std::string(e.attacker).find("Units/") != std::string::npos ||
+        std::string(e.attacker).find("Mine") != std::string::npos)
+        *os << " at card level " << (e.cardLevel == kTopLevel ? "top" : std::to_string(e.cardLevel));
+}
+
+bool IsEnemy(const std::string& prefab) { return prefab.rfind("enemies/", 0) == 0; }
+
+// A unit's sensor: a trigger sphere on its child "Sensor", its reach scaled with the child.
+SphereCollider* SensorOf(GameObject* unit) {
+    Transform* t = unit->transform()->Find("Sensor");
+    return t ? t->gameObject()->GetComponent<SphereCollider>() : nullptr;
+}
+
+float Reach(const SphereCollider& sensor) {
+    Vector3 scale = sensor.transform()->lossyScale();
+    return sensor.radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+}
+
+// How far the nearest of the target's boxes stays outside the sensor's sphere.
+float Clearance(const SphereCollider& sensor, GameObject* target) {
+    Vector3 centre = sensor.transform()->TransformPoint(sensor.center);
+    float clearance = INFINITY;
+    for (auto* box : target->GetComponents<BoxCollider>()) {
+        Transform* bt = box->transform();
+        Vector3 local = bt->InverseTransformPoint(centre) - box->center;
+        Vector3 half = box->size * 0.5f;
+        Vector3 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
+                        std::clamp(local.z, -half.z, half.z)};
+        clearance = std::min(clearance, Vector3::Distance(centre, bt->TransformPoint(nearest + box->center)));
+    }
+    return clearance - Reach(sensor);
+}
 
 class EngagementTest : public LevelGroundTest, public ::testing::WithParamInterface<Engagement> {
 protected:
     // Friends face up the field, enemies face the base.
-    GameObject* Put(const char* prefab, Vector3 at) {
-        bool enemy = std::string(prefab).rfind("enemies/", 0) == 0;
+    GameObject* Put(const char* prefab, Vector3 at, bool walks = false) {
+        if (prefab[0] == '/') return FromGame(prefab, at);
+        bool enemy = IsEnemy(prefab);
         GameObject* go = Place(prefab, at, Quaternion::Euler(0, enemy ? 180.0f : 0.0f, 0));
-        if (go && enemy) Halt(go);
+        if (go && enemy && !walks) Halt(go);
         return go;
     }
+
+    // A bystander of the attacker's side, in reach of stray shots and blasts. A friendly unit
+    // stands beside the target with its sensor off, so that it neither fights nor draws the enemy
+    // to it; an enemy stands behind the attacker, beyond the target's sensor, so the target never
+    // takes it on.
+    GameObject* PutFriend(const Engagement& e) {
+        if (IsEnemy(e.attacker)) return Put("enemies/rifleman", e.attackerAt + Vector3{1.5f, 0, 11});
+        GameObject* f = Put("army/rifleman", e.targetAt + Vector3{2.5f, 0, 0});
+        if (f) f->transform()->Find("Sensor")->gameObject()->SetActive(false);
+        return f;
+    }
+
+    // The game scene, built unwoken, lends its card manager and the player's weapons.
+    GameObject* FromGame(const std::string& path, Vector3 at) {
+        if (!game_) {
+            game_ = std::make_unique<Scene>("game", true);
+            EXPECT_TRUE(db.BuildScene("scenes/game.json", *game_))
+                << (db.errors().empty() ? "" : db.errors()[0].ToString());
+            Scene::SetActive(scene_.get());
+            ApplyCardLevels(GetParam().cardLevel);
+        }
+        GameObject* shipped = game_->Find(path);
+        EXPECT_NE(shipped, nullptr) << path;
+        if (!shipped) return nullptr;
+        Transform* t = shipped->transform();
+        GameObject* clone = scene_->Instantiate(*shipped, std::isnan(at.x) ? t->position() : at, t->rotation());
+        if (auto* gun = clone->GetComponent<PlayerGun>()) gun->theObject = OwnRing(gun->theObject.get());
+        if (auto* rocket = clone->GetComponent<PlayerRocket>()) rocket->theObject = OwnRing(rocket->theObject.get());
+        clone->SetActive(true);
+        return clone;
+    }
+
+    // Every unit and powerup card at one level, through the card manager as a level start does.
+    void ApplyCardLevels(int level) {
+        auto* cards = game_->Find("/CardManager")->GetComponent<CardManager>();
+        auto top = [](Transform* infos, int i) {
+            return static_cast<int>(infos->GetChild(i)->gameObject()->GetComponent<UpgradeInfo>()->damages.size());
+        };
+        cards->cardLevels.clear();
+        for (int i = 0; i < cards->upgradeInfoParent->childCount(); ++i)
+            cards->cardLevels.push_back(level == kTopLevel ? top(cards->upgradeInfoParent.get(), i) : level);
+        cards->powerupCardLevels.clear();
+        for (int i = 0; i < cards->powerupUpgradeInfoParent->childCount(); ++i)
+            cards->powerupCardLevels.push_back(level == kTopLevel ? top(cards->powerupUpgradeInfoParent.get(), i)
+                                                                  : level);
+        cards->ApplyCardLevels();
+    }
+
+    // A weapon's projectiles with their impacts and blasts, in this scene for the weapon's clone.
+    GameObject* OwnRing(GameObject* shippedTemplate) {
+        if (!shippedTemplate) return nullptr;
+        GameObject* holder = scene_->Instantiate(*shippedTemplate->transform()->parent()->gameObject());
+        holder->SetActive(true);
+        return holder->transform()->Find(shippedTemplate->name())->gameObject();
+    }
+
+    // The player aims the weapon at the target's middle and holds the fire control.
+    template <class Weapon>
+    static void Aim(GameObject* attacker, GameObject* target) {
+        auto* w = attacker->GetComponent<Weapon>();
+        if (!w) return;
+        Vector3 pivot = attacker->transform()->position();
+        attacker->transform()->SetRotation(
+            Quaternion::LookRotation(target->transform()->position() + Vector3{0, 1, 0} - pivot));
+        w->ShootingState(true);
+    }
+
+    // A card unit carries its level's health from the card's stat table.
+    void ExpectCardStats(const Engagement& e, GameObject* unit) {
+        auto* health = unit->GetComponent<HealthController>();
+        if (!game_ || !health || std::string(e.attacker).rfind("/CardManager/Units/", 0) != 0) return;
+        auto* cards = game_->Find("/CardManager")->GetComponent<CardManager>();
+        int card = game_->Find(e.attacker)->transform()->GetSiblingIndex();
+        auto& healths = cards->upgradeInfoParent->GetChild(card)->gameObject()->GetComponent<UpgradeInfo>()->healths;
+        int level = e.cardLevel == kTopLevel ? static_cast<int>(healths.size()) : e.cardLevel;
+        EXPECT_EQ(health->maxHealth, static_cast<float>(healths[static_cast<size_t>(level - 1)]));
+    }
+
+    std::unique_ptr<Scene> game_;
 };
 
-TEST_P(EngagementTest, TheAttackLandsAsTheRulesSayAndSparesTheBase) {
+TEST_P(EngagementTest, TheAttackLandsAsTheRulesSayAndSparesFriendsAndTheBase) {
     const Engagement& e = GetParam();
     GameObject* attacker = Put(e.attacker, e.attackerAt);
     ASSERT_NE(attacker, nullptr);
+    GameObject* friendly = PutFriend(e);
+    ASSERT_NE(friendly, nullptr);
     Tick(30);  // the attacker's pools fill before the fight begins
-    GameObject* target = Put(e.target, e.targetAt);
+    GameObject* target = Put(e.target, e.targetAt, e.targetWalks);
     ASSERT_NE(target, nullptr);
-    float before = Health(target);
+    Aim<PlayerGun>(attacker, target);
+    Aim<PlayerRocket>(attacker, target);
+    float before = Health(target), friendBefore = Health(friendly);
     auto* basement = base->GetComponent<PlayerBase>();
     float baseBefore = basement->healthAmount;
-    RunFor(e.seconds);
-    if (e.outcome == Outcome::Damages)
-        EXPECT_LT(Health(target), before) << e.rule << ": no damage in " << e.seconds << " s";
-    else
-        EXPECT_EQ(Health(target), before) << e.rule << ": the attack should deal nothing";
+    ExpectCardStats(e, attacker);
+    SphereCollider* sensor = SensorOf(attacker);
+    if (e.outcome == Outcome::OutOfReach) {
+        ASSERT_NE(sensor, nullptr) << e.attacker << " has no sensor";
+    }
+    float clearance = INFINITY, highest = -INFINITY;
+    for (float until = Time::time() + e.seconds; Time::time() < until - 1e-4f;) {
+        Tick();
+        if (e.outcome != Outcome::OutOfReach) continue;
+        clearance = std::min(clearance, Clearance(*sensor, target));
+        highest = std::max(highest, target->transform()->position().y);
+    }
+    switch (e.outcome) {
+        case Outcome::Damages:
+            EXPECT_LT(Health(target), before) << e.rule << ": no damage in " << e.seconds << " s";
+            break;
+        case Outcome::Harmless:
+            EXPECT_EQ(Health(target), before) << e.rule << ": the attack should deal nothing";
+            break;
+        case Outcome::OutOfReach:
+            // It took off over the unit, higher than the sensor reaches, and stayed out of it.
+            EXPECT_GT(highest, Reach(*sensor)) << e.rule << ": the target never rose out of reach";
+            EXPECT_GT(clearance, 0.0f) << e.rule << ": the target came within the sensor";
+            EXPECT_EQ(Health(target), before) << e.rule << ": hit though never sensed";
+            break;
+    }
+    EXPECT_EQ(Health(friendly), friendBefore) << "a shot hit the friend beside the fight";
     EXPECT_EQ(basement->healthAmount, baseBefore) << "a shot hit the base";
 }
 
@@ -193,70 +347,148 @@ constexpr Vector3 kUnit{0, 0, 20}, kNear{0, 0, 28};
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, EngagementTest,
-    ::testing::Values(Engagement{"a rifleman fires bullets at an enemy in his sensor", "army/rifleman", kUnit,
-                                 "enemies/tank", kNear, 10, Outcome::Damages},
-                      Engagement{"a rocket trooper fires rockets at an enemy in his sensor", "army/rocketman", kUnit,
-                                 "enemies/tank", kNear, 10, Outcome::Damages},
-                      Engagement{"the anti-tank unit fires rockets at a vehicle in its sensor", "army/antitank", kUnit,
-                                 "enemies/tank", kNear, 10, Outcome::Damages},
-                      Engagement{"the flame trooper burns an enemy in his sensor",
-                                 "army/flameguy",
-                                 kUnit,
-                                 "enemies/rifleman",
-                                 {0, 0, 25},
-                                 10,
-                                 Outcome::Damages},
-                      Engagement{"the machine gun fires at an enemy in its sensor", "army/machine_gun", kUnit,
-                                 "enemies/rifleman", kNear, 10, Outcome::Damages},
-                      Engagement{"the flame thrower burns an enemy in its sensor",
-                                 "army/flame_thrower",
-                                 kUnit,
-                                 "enemies/rifleman",
-                                 {0, 0, 25},
-                                 10,
-                                 Outcome::Damages},
-                      Engagement{"the rocket launcher fires at a vehicle in its sensor", "army/rocket_launcher", kUnit,
-                                 "enemies/tank", kNear, 10, Outcome::Damages},
-                      Engagement{"a unit fires at a motorbike in its sensor", "army/rifleman", kUnit, "enemies/bike",
-                                 kNear, 10, Outcome::Damages},
-                      Engagement{"a unit fires at a jeep that comes hunting it",
-                                 "army/antitank",
-                                 kUnit,
-                                 "enemies/hummer",
-                                 {0, 0, 35},
-                                 15,
-                                 Outcome::Damages},
-                      Engagement{"a tank told by a unit's sensor fights back", "enemies/tank", kNear, "army/rifleman",
-                                 kUnit, 10, Outcome::Damages},
-                      Engagement{"a carrier told by a unit's sensor fights back", "enemies/carrier", kNear,
-                                 "army/rifleman", kUnit, 10, Outcome::Damages},
-                      Engagement{"an enemy rifleman fights back at the unit that engaged him", "enemies/rifleman",
-                                 kNear, "army/antitank", kUnit, 10, Outcome::Damages},
-                      Engagement{"an enemy rocket trooper fires at a unit in his line to the base",
-                                 "enemies/rocketman",
-                                 {0, 0, 29},
-                                 "army/rifleman",
-                                 {0, 0, 19},
-                                 10,
-                                 Outcome::Damages},
-                      Engagement{"a moving jeep hunts and shoots a unit",
-                                 "enemies/hummer",
-                                 {0, 0, 36},
-                                 "army/antitank",
-                                 kUnit,
-                                 20,
-                                 Outcome::Damages},
-                      Engagement{"the tower gunner only marks his target with the laser", "enemies/towerman", kNear,
-                                 "army/antitank", kUnit, 8, Outcome::Harmless},
-                      Engagement{"the helicopter's guns only flash",
-                                 "enemies/helicopter",
-                                 {0, 0, 30},
-                                 "army/antitank",
-                                 kUnit,
-                                 8,
-                                 Outcome::Harmless},
-                      Engagement{"a motorbike carries no weapon", "enemies/bike", kNear, "army/antitank", kUnit, 8,
-                                 Outcome::Harmless}));
+    ::testing::Values(
+        Engagement{"a rifleman fires bullets at an enemy in his sensor", "army/rifleman", kUnit, "enemies/tank", kNear,
+                   10, Outcome::Damages},
+        Engagement{"a rocket trooper fires rockets at an enemy in his sensor", "army/rocketman", kUnit, "enemies/tank",
+                   kNear, 10, Outcome::Damages},
+        Engagement{"the anti-tank unit fires rockets at a vehicle in its sensor", "army/antitank", kUnit,
+                   "enemies/tank", kNear, 10, Outcome::Damages},
+        Engagement{"the flame trooper burns an enemy in his sensor",
+                   "army/flameguy",
+                   kUnit,
+                   "enemies/rifleman",
+                   {0, 0, 25},
+                   10,
+                   Outcome::Damages},
+        Engagement{"the machine gun fires at an enemy in its sensor", "army/machine_gun", kUnit, "enemies/rifleman",
+                   kNear, 10, Outcome::Damages},
+        Engagement{"the flame thrower burns an enemy in its sensor",
+                   "army/flame_thrower",
+                   kUnit,
+                   "enemies/rifleman",
+                   {0, 0, 25},
+                   10,
+                   Outcome::Damages},
+        Engagement{"the rocket launcher fires at a vehicle in its sensor", "army/rocket_launcher", kUnit,
+                   "enemies/tank", kNear, 10, Outcome::Damages},
+        Engagement{"a unit fires at a motorbike in its sensor", "army/rifleman", kUnit, "enemies/bike", kNear, 10,
+                   Outcome::Damages},
+        Engagement{"a unit fires at a jeep that comes hunting it",
+                   "army/antitank",
+                   kUnit,
+                   "enemies/hummer",
+                   {0, 0, 35},
+                   15,
+                   Outcome::Damages},
+        Engagement{"a tank told by a unit's sensor fights back", "enemies/tank", kNear, "army/rifleman", kUnit, 10,
+                   Outcome::Damages},
+        Engagement{"a carrier told by a unit's sensor fights back", "enemies/carrier", kNear, "army/rifleman", kUnit,
+                   10, Outcome::Damages},
+        Engagement{"an enemy rifleman fights back at the unit that engaged him", "enemies/rifleman", kNear,
+                   "army/antitank", kUnit, 10, Outcome::Damages},
+        Engagement{"an enemy rocket trooper fires at a unit in his line to the base",
+                   "enemies/rocketman",
+                   {0, 0, 29},
+                   "army/rifleman",
+                   {0, 0, 19},
+                   10,
+                   Outcome::Damages},
+        Engagement{"a moving jeep hunts and shoots a unit",
+                   "enemies/hummer",
+                   {0, 0, 36},
+                   "army/antitank",
+                   kUnit,
+                   20,
+                   Outcome::Damages},
+        Engagement{"the tower gunner only marks his target with the laser", "enemies/towerman", kNear, "army/antitank",
+                   kUnit, 8, Outcome::Harmless},
+        Engagement{"the helicopter's guns only flash",
+                   "enemies/helicopter",
+                   {0, 0, 30},
+                   "army/antitank",
+                   kUnit,
+                   8,
+                   Outcome::Harmless},
+        Engagement{"a motorbike carries no weapon", "enemies/bike", kNear, "army/antitank", kUnit, 8,
+                   Outcome::Harmless},
+        // Each unit card as the player deploys it, at level 1 and at its top level.
+        Engagement{"a rifleman card fires bullets at an enemy in his sensor", "/CardManager/Units/Rifleman", kUnit,
+                   "enemies/tank", kNear, 8, Outcome::Damages, 1},
+        Engagement{"a rifleman card fires bullets at an enemy in his sensor", "/CardManager/Units/Rifleman", kUnit,
+                   "enemies/tank", kNear, 8, Outcome::Damages, kTopLevel},
+        Engagement{"a rocket trooper card fires rockets at an enemy in his sensor", "/CardManager/Units/Rocketman",
+                   kUnit, "enemies/tank", kNear, 8, Outcome::Damages, 1},
+        Engagement{"a rocket trooper card fires rockets at an enemy in his sensor", "/CardManager/Units/Rocketman",
+                   kUnit, "enemies/tank", kNear, 8, Outcome::Damages, kTopLevel},
+        Engagement{"an anti-tank card fires rockets at a vehicle in its sensor", "/CardManager/Units/Antitank", kUnit,
+                   "enemies/tank", kNear, 8, Outcome::Damages, 1},
+        Engagement{"an anti-tank card fires rockets at a vehicle in its sensor", "/CardManager/Units/Antitank", kUnit,
+                   "enemies/tank", kNear, 8, Outcome::Damages, kTopLevel},
+        Engagement{"a flame trooper card burns an enemy in his sensor",
+                   "/CardManager/Units/Flameguy",
+                   kUnit,
+                   "enemies/rifleman",
+                   {0, 0, 25},
+                   8,
+                   Outcome::Damages,
+                   1},
+        Engagement{"a flame trooper card burns an enemy in his sensor",
+                   "/CardManager/Units/Flameguy",
+                   kUnit,
+                   "enemies/rifleman",
+                   {0, 0, 25},
+                   8,
+                   Outcome::Damages,
+                   kTopLevel},
+        // The player's weapons from their pivots over the base, at enemies close ahead and aside.
+        Engagement{"the player's gun fires where it is aimed",
+                   "/Battle/PlayerGun",
+                   kShippedPlace,
+                   "enemies/rifleman",
+                   {6, 0, 8},
+                   4,
+                   Outcome::Damages},
+        Engagement{"the player's rocket launcher fires where it is aimed",
+                   "/Battle/PlayerRocket",
+                   kShippedPlace,
+                   "enemies/tank",
+                   {3, 0, 9},
+                   4,
+                   Outcome::Damages},
+        Engagement{"a laid mine blows up under the enemy walking over it",
+                   "/Battle/MinePowerup/Mine",
+                   {0, 0, 22},
+                   "enemies/rifleman",
+                   {0, 0, 26},
+                   4,
+                   Outcome::Damages,
+                   1,
+                   true},
+        Engagement{"a laid mine blows up under the enemy walking over it",
+                   "/Battle/MinePowerup/Mine",
+                   {0, 0, 22},
+                   "enemies/rifleman",
+                   {0, 0, 26},
+                   4,
+                   Outcome::Damages,
+                   kTopLevel,
+                   true},
+        // Pairs the rules never let meet: the hovering helicopter flies above a short sensor.
+        Engagement{"the flame trooper's sensor never reaches a helicopter in the air",
+                   "army/flameguy",
+                   kUnit,
+                   "enemies/helicopter",
+                   {0, 0, 32},
+                   8,
+                   Outcome::OutOfReach},
+        Engagement{"the flame thrower's sensor never reaches a helicopter in the air",
+                   "army/flame_thrower",
+                   kUnit,
+                   "enemies/helicopter",
+                   {0, 0, 32},
+                   8,
+                   Outcome::OutOfReach}));
 
 // Every enemy and unit shows what its health does: a bar over it and a flash when hit.
 class HealthWiringTest : public ShippedContentTest, public ::testing::WithParamInterface<const char*> {};
