@@ -13,9 +13,8 @@ struct GameRun {
     std::string output;
 };
 
-// Runs the game binary with the given arguments, capturing stdout and stderr together.
-inline GameRun RunGame(const std::string& args) {
-    std::string cmd = std::string(ROADHOLD_BINARY) + " " + args + " 2>&1";
+// Runs a shell command line, capturing what it prints to standard output.
+inline GameRun RunCommand(const std::string& cmd) {
     GameRun r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -24,6 +23,11 @@ inline GameRun RunGame(const std::string& args) {
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs the game binary with the given arguments, capturing stdout and stderr together.
+inline GameRun RunGame(const std::string& args) {
+    return RunCommand(std::string(ROADHOLD_BINARY) + " " + args + " 2>&1");
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app/GameRun.h"
 #include "services/TempFolder.h"
 
 namespace {
@@ -28,24 +27,11 @@ constexpr bool kAddressSanitizer = false;
 
 const std::string kShippedContent = std::string("--content ") + ROADHOLD_CONTENT_DIR;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
 // The game under 2 GiB of address space (the sanitizers reserve terabytes, so they get none) and
 // 60 s; a run that needs more is a fault.
-Outcome RunCapped(const std::string& args) {
-    std::string cmd = std::string(kAddressSanitizer ? "" : "ulimit -v 2097152; ") + "exec timeout -s KILL 60 " +
-                      ROADHOLD_BINARY + " " + args + " 2>&1 </dev/null";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+GameRun RunCapped(const std::string& args) {
+    return RunCommand(std::string(kAddressSanitizer ? "" : "ulimit -v 2097152; ") + "exec timeout -s KILL 60 " +
+                      ROADHOLD_BINARY + " " + args + " 2>&1 </dev/null");
 }
 
 // A content folder of one scene holding prefab p0.
@@ -92,7 +78,7 @@ class HostileInputTest : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileInputTest, GetsOneClearMessageAndItsExitCode) {
     TempFolder folder;
-    Outcome r = RunCapped(GetParam().args(folder));
+    GameRun r = RunCapped(GetParam().args(folder));
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.output;
     const std::string message = GetParam().message;
     size_t at = r.output.find(message);
