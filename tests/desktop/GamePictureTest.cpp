@@ -227,7 +227,7 @@ TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
     EXPECT_TRUE(Grass(menu.At(80, 610))) << "field at the bottom-left: " << menu.At(80, 610);
     EXPECT_TRUE(Near(menu.At(920, 682), {0x5f, 0x7f, 0x2a}, 6))
         << "the page bar's BATTLE button: " << menu.At(920, 682);
-    EXPECT_TRUE(Near(menu.At(540, 570), {0x6b, 0x8e, 0x23}, 6)) << "the olive PLAY button: " << menu.At(540, 570);
+    EXPECT_TRUE(Near(menu.At(540, 570), {0x5e, 0x7d, 0x1f}, 6)) << "the olive PLAY button: " << menu.At(540, 570);
     EXPECT_TRUE(Near(menu.At(620, 287), {0xff, 0xd7, 0x00}, 6)) << "the current level's square: " << menu.At(620, 287);
     EXPECT_GT(menu.Count(480, 95, 800, 145, [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }), 500)
         << "the white title";
@@ -236,8 +236,8 @@ TEST_F(GamePictureTest, TheMenuShowsSkyFieldTitleAndPlayButton) {
 TEST_F(GamePictureTest, TheCardsPageShowsTheTabsTheSlotsAndACardsPanel) {
     Picture cards;
     ASSERT_NO_FATAL_FAILURE(Shoot("cards", 1.0f, cards));
-    EXPECT_TRUE(Near(cards.At(400, 45), {0x6b, 0x8e, 0x23}, 6)) << "the selected UNITS tab: " << cards.At(400, 45);
-    EXPECT_TRUE(Near(cards.At(370, 250), {0x55, 0x6b, 0x2f}, 6)) << "the rifleman in slot 0: " << cards.At(370, 250);
+    EXPECT_TRUE(Near(cards.At(400, 45), {0x5e, 0x7d, 0x1f}, 6)) << "the selected UNITS tab: " << cards.At(400, 45);
+    EXPECT_TRUE(Near(cards.At(370, 250), {0x46, 0x58, 0x27}, 6)) << "the rifleman in slot 0: " << cards.At(370, 250);
     // The portrait is the rifleman as rendered, shaded, not a flat disc of one colour.
     std::set<uint32_t> portrait;
     for (int y = 170; y < 240; ++y)
@@ -252,7 +252,7 @@ TEST_F(GamePictureTest, TheCardsPageShowsTheTabsTheSlotsAndACardsPanel) {
     EXPECT_TRUE(lock.r < 30 && lock.g < 30 && lock.b < 30) << "the locked fourth slot: " << lock;
     Picture panel;
     ASSERT_NO_FATAL_FAILURE(Shoot("card_info", 1.0f, panel));
-    EXPECT_TRUE(Near(panel.At(400, 520), {0xb8, 0x86, 0x0b}, 6)) << "the upgrade button: " << panel.At(400, 520);
+    EXPECT_TRUE(Near(panel.At(400, 520), {0x97, 0x6e, 0x09}, 6)) << "the upgrade button: " << panel.At(400, 520);
     EXPECT_TRUE(Near(panel.At(850, 520), {0x8b, 0x3a, 0x2a}, 6)) << "the unequip button: " << panel.At(850, 520);
 }
 
@@ -265,10 +265,10 @@ TEST_F(GamePictureTest, ABattleShowsTheHudTheHandAndFireOnTheField) {
     // The coin picture: its gold face below the crown stamped in the middle.
     EXPECT_TRUE(Near(battle.At(152, 86), {0xff, 0xc8, 0x28}, 6)) << "the coin beside the coins: " << battle.At(152, 86);
     EXPECT_TRUE(Near(battle.At(152, 73), {0xc4, 0x84, 0x10}, 6)) << "the coin's crown: " << battle.At(152, 73);
-    EXPECT_TRUE(Near(battle.At(1120, 430), {0x6b, 0x8e, 0x23}, 6)) << "the gun button: " << battle.At(1120, 430);
+    EXPECT_TRUE(Near(battle.At(1120, 430), {0x5e, 0x7d, 0x1f}, 6)) << "the gun button: " << battle.At(1120, 430);
     for (int card = 0; card < 4; ++card) {
         int x = 392 + card * 133;
-        EXPECT_TRUE(Near(battle.At(x, 545), {0x55, 0x6b, 0x2f}, 6)) << "card " << card << ": " << battle.At(x, 545);
+        EXPECT_TRUE(Near(battle.At(x, 545), {0x46, 0x58, 0x27}, 6)) << "card " << card << ": " << battle.At(x, 545);
     }
     EXPECT_TRUE(Near(battle.At(219, 545), {0x7a, 0x2e, 0x2e}, 6))
         << "the heal left of the units: " << battle.At(219, 545);
@@ -298,11 +298,11 @@ TEST_F(GamePictureTest, EveryScreenShapeShowsTheHudAndTheHandWithReadableCounts)
             << "white figures in the base readout";
         for (float right : {1800.0f - 190, 1800.0f - 330}) {  // pause, then the speed button
             Rgb c = p.At(f.X(bar + right), f.Y(80));
-            EXPECT_TRUE(Near(c, {0x6b, 0x8e, 0x23}, 8)) << "a top bar button at " << right << ": " << c;
+            EXPECT_TRUE(Near(c, {0x5e, 0x7d, 0x1f}, 8)) << "a top bar button at " << right << ": " << c;
         }
         for (int card = 0; card < 4; ++card) {
             Rgb c = p.At(f.X(f.width / 2 - 300 + 200 * card - 72), f.Y(f.height - 263));
-            EXPECT_TRUE(Near(c, {0x55, 0x6b, 0x2f}, 8)) << "card " << card << ": " << c;
+            EXPECT_TRUE(Near(c, {0x46, 0x58, 0x27}, 8)) << "card " << card << ": " << c;
         }
         Rgb heal = p.At(f.X(f.width / 2 - 632), f.Y(f.height - 263));
         EXPECT_TRUE(Near(heal, {0x7a, 0x2e, 0x2e}, 8)) << "the heal card at the left of the hand: " << heal;
@@ -317,7 +317,7 @@ TEST_F(GamePictureTest, EveryScreenShapeShowsTheMenusButtonsAndItsTitleOnItsBack
         UiFrame f(p);
         float middle = f.width / 2;
         Rgb play = p.At(f.X(middle - 140), f.Y(f.height - 185));
-        EXPECT_TRUE(Near(play, {0x6b, 0x8e, 0x23}, 8)) << "the PLAY button: " << play;
+        EXPECT_TRUE(Near(play, {0x5e, 0x7d, 0x1f}, 8)) << "the PLAY button: " << play;
         for (float x : {middle - 420 - 150, middle + 420 + 150}) {
             Rgb page = p.At(f.X(x), f.Y(f.height - 56));
             EXPECT_TRUE(Olive(page)) << "a page button of the bottom bar at " << x << ": " << page;
@@ -416,7 +416,7 @@ TEST_F(GamePictureTest, ALowRenderScaleDrawsTheSameWorldOverTheWholeWindowUnderA
             Rgb a = full.Mean(x, y, x + kBlock, y + kBlock), b = low.Mean(x, y, x + kBlock, y + kBlock);
             EXPECT_LT(Difference(a, b), 30) << "block at " << x << ", " << y << ": " << a << " full, " << b << " low";
         }
-    EXPECT_TRUE(Near(low.At(540, 570), {0x6b, 0x8e, 0x23}, 6)) << "the olive PLAY button: " << low.At(540, 570);
+    EXPECT_TRUE(Near(low.At(540, 570), {0x5e, 0x7d, 0x1f}, 6)) << "the olive PLAY button: " << low.At(540, 570);
     // Text drawn at full size keeps its hard white; stretched from half size it would blur grey.
     auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
     EXPECT_GT(low.Count(480, 95, 800, 145, white), full.Count(480, 95, 800, 145, white) * 9 / 10) << "the white title";

@@ -131,15 +131,14 @@ std::vector<Color> Behind(const std::vector<const Image*>& panels) {
     return behind;
 }
 
-// Every label over the battlefield or the menu's field, where the 3D scene shows behind it:
-// 4.5 : 1 at least against its backing, over the brightest and the darkest field. (The labels of
-// opaque buttons and cards are the panels' own style.)
-TEST(ScreenTextTest, EveryLabelOverTheFieldStandsOutFromItsBacking) {
+// Every label, on a button or card or over the field where the 3D scene shows behind it: 4.5 : 1
+// at least against its backing, over the brightest and the darkest field.
+TEST(ScreenTextTest, EveryLabelStandsOutFromItsBacking) {
     RegisterAllModules();
     ContentDatabase db(ROADHOLD_CONTENT_DIR);
     Scene scene("game", true);
     ASSERT_TRUE(db.LoadProject() && db.BuildScene("scenes/game.json", scene));
-    int fieldTexts = 0;
+    int texts = 0;
     for (const char* root : {"/MenuCanvas", "/Battle/Canvas", "/TutorialCanvas"}) {
         std::vector<const Graphic*> widgets;
         CollectWidgets(*scene.Find(root), widgets);
@@ -148,9 +147,7 @@ TEST(ScreenTextTest, EveryLabelOverTheFieldStandsOutFromItsBacking) {
             // The gun's sight is a mark to aim with, not a text to read.
             if (!text || text->gameObject()->name() == "Crosshair") continue;
             std::vector<const Image*> panels = PanelsUnder(*text, widgets);
-            bool opaque = std::any_of(panels.begin(), panels.end(), [](const Image* p) { return p->color.a >= 0.99f; });
-            if (opaque && panels.back()->color.a >= 0.99f) continue;
-            ++fieldTexts;
+            ++texts;
             std::vector<Color> inks{text->color};
             for (const TextRun& run : text->runs()) inks.push_back(run.color);
             for (const Color& back : Behind(panels))
@@ -162,7 +159,7 @@ TEST(ScreenTextTest, EveryLabelOverTheFieldStandsOutFromItsBacking) {
                 }
         }
     }
-    EXPECT_GT(fieldTexts, 10) << "the hints, the HUD's counts and the menu's labels";
+    EXPECT_GT(texts, 40) << "the hints, the HUD's counts, the buttons' and the cards' labels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
