@@ -250,5 +250,31 @@ TEST_F(CameraTest, TheMinimapGlidesAboveItsTargetAtItsOwnHeight) {
     EXPECT_NEAR(minimap->transform()->position().z, 60, 0.01f);
 }
 
+// The map never shows past the field: its centre stops where its view meets the area's border,
+// and an area narrower than the view keeps the map on the area's middle.
+TEST_F(CameraTest, TheMinimapStopsAtTheFieldsEdge) {
+    GameObject* go = Make("Minimap", {0, 80, 30});
+    auto* camera = go->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 10;
+    auto* minimap = go->AddComponent<CameraMinimap>();
+    minimap->area = {-30, -10, 60, 80};
+    float halfX = 10 * camera->aspect();
+    struct Case {
+        Vector3 target, expected;
+    };
+    for (Case c : {Case{{0, 0, 30}, {0, 80, 30}}, Case{{100, 0, 30}, {30 - halfX, 80, 30}},
+                   Case{{-100, 0, -100}, {-30 + halfX, 80, 0}}, Case{{0, 0, 500}, {0, 80, 60}}}) {
+        minimap->target = Make("Target", c.target)->transform();
+        RunFor(3);
+        Vector3 p = go->transform()->position();
+        EXPECT_NEAR(p.x, c.expected.x, 0.01f) << c.target.x << ", " << c.target.z;
+        EXPECT_NEAR(p.z, c.expected.z, 0.01f) << c.target.x << ", " << c.target.z;
+    }
+    minimap->area = {-5, -10, 10, 80};
+    RunFor(3);
+    EXPECT_NEAR(go->transform()->position().x, 0, 0.01f) << "an area narrower than the view";
+}
+
 }  // namespace
 }  // namespace battlefield_test
