@@ -251,6 +251,7 @@ def main():
     clips.write_all(words)
     if not words:
         field.write()
+        field.write_road()
 
 
 main()
