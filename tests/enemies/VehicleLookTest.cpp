@@ -126,10 +126,21 @@ TEST_P(VehicleContentTest, WheelsTurnAndDustRisesWhileDrivingAndTheWreckStandsCh
     if (!driver) driver = go->GetComponent<HummerControllerEnemy>();
     ASSERT_NE(driver, nullptr);
     driver->SetEnabled(false);
+    Tick();
     std::vector<Quaternion> before;
     for (const auto& w : spin->wheels) before.push_back(w->localRotation());
-    // 0.8 units: under a full turn of the smallest wheel, which would look like none.
-    for (int i = 0; i < 10; ++i) {
+    // A mark on top of each wheel, in the wheel's own space: rolling forward carries it forward.
+    std::vector<Vector3> marks;
+    for (const auto& w : spin->wheels) marks.push_back(w->InverseTransformPoint(w->position() + Vector3::up()));
+    go->transform()->SetPosition(go->transform()->position() + Vector3(0, 0, 0.08f));
+    Tick();
+    for (size_t i = 0; i < marks.size(); ++i) {
+        Transform* w = spin->wheels[i].get();
+        EXPECT_GT(Vector3::Dot(w->TransformPoint(marks[i]) - w->position(), go->transform()->forward()), 0.05f)
+            << w->gameObject()->name() << " rolls backwards";
+    }
+    // 0.8 units in all: under a full turn of the smallest wheel, which would look like none.
+    for (int i = 0; i < 9; ++i) {
         go->transform()->SetPosition(go->transform()->position() + Vector3(0, 0, 0.08f));
         Tick();
     }
