@@ -225,9 +225,16 @@ class Model:
             self.root = next(c for c in self.root["children"] if c.get("name") == part)
         self.parts = {}    # path -> [shapes]
         self.extra = {}    # path -> (position, rotation, scale) of nodes the prefab lacks
+        self.alike = []    # groups of paths drawn with one mesh (the first's)
 
     def part(self, path, *shapes):
         self.parts.setdefault(path, []).extend(shapes)
+        return self
+
+    def same(self, *paths):
+        """Parts that look the same in their own space (a vehicle's wheels): they share the first
+        one's mesh, so the game draws them all in one batch."""
+        self.alike.append(list(paths))
         return self
 
     def node(self, path, position, rotation=(0, 0, 0), scale=(1, 1, 1)):
@@ -393,6 +400,7 @@ def vehicles():
     for side, x in (("L", -1.36), ("R", 1.36)):
         for i, z in enumerate((-1.6, -0.55, 0.5, 1.55)):
             t.part(f"Wheels/{side}{i + 1}", *spoked_wheel((x, 0.32, z), 0.3, 0.16, STEEL, ENEMY_DARK))
+    t.same(*[f"Wheels/{side}{i + 1}" for side in "LR" for i in range(4)])
     t.part("Turret",
            box((0, 1.65, -0.15), (1.75, 0.55, 2.1), ENEMY, taper=0.78),
            cylinder((0.35, 2.0, -0.5), 0.26, 0.18, ENEMY_IRON),
@@ -406,6 +414,7 @@ def vehicles():
         for i, z in enumerate((-1.35, 0.0, 1.35)):
             c.part(f"Wheels/{side}{i + 1}", wheel((x, 0.45, z), 0.45, 0.4),
                    *spoked_wheel((x, 0.45, z), 0.2, 0.44, STEEL, GUN))
+    c.same(*[f"Wheels/{side}{i + 1}" for side in "LR" for i in range(3)])
     c.part("Body",
            box((0, 1.15, -0.1), (2.2, 1.2, 3.7), ENEMY_IRON, taper=0.88),
            box((0, 1.0, 1.95), (2.1, 0.7, 0.6), ENEMY_IRON, taper=0.7),
@@ -421,6 +430,7 @@ def vehicles():
     b = Model("enemies/bike", "enemies/bike")
     for name, z in (("Front", 0.7), ("Back", -0.7)):
         b.part("Wheels/" + name, wheel((0, 0.38, z), 0.38, 0.16), *spoked_wheel((0, 0.38, z), 0.16, 0.18, STEEL, GUN))
+    b.same("Wheels/Front", "Wheels/Back")
     b.part("Body",
            box((0, 0.68, 0), (0.26, 0.34, 1.25), ENEMY_IRON),
            box((0, 0.95, 0.25), (0.38, 0.26, 0.55), ENEMY, taper=0.8),
@@ -446,6 +456,7 @@ def more_vehicles():
         z = 1.3 if w.startswith("F") else -1.3
         j.part("Wheels/" + w, wheel((x, 0.45, z), 0.45, 0.3), wheel((x, 0.45, z), 0.2, 0.32, STEEL),
                box((x, 0.45, z), (0.32, 0.12, 0.62), TYRE))
+    j.same(*["Wheels/" + w for w in ("FL", "FR", "BL", "BR")])
     j.part("Gun/Shield", box((0, 2.4, -0.1), (0.9, 0.5, 0.12), ENEMY))
     j.part("Gun/Barrel", box((0, 2.4, 0.3), (0.16, 0.18, 0.6), GUN),
            cylinder((0, 2.42, 1.0), 0.045, 1.0, GUN, axis="z", segments=6))
