@@ -34,6 +34,7 @@
 #include "game/combat/HealthController.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/MineController.h"
+#include "game/combat/MuzzleFlash.h"
 #include "game/combat/PieceController.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/PropController.h"
@@ -77,6 +78,7 @@
 #include "game/enemies/TowermanControllerEnemy.h"
 #include "game/enemies/TowermanEnemySensor.h"
 #include "game/enemies/VehicleControllerEnemy.h"
+#include "game/enemies/WheelSpin.h"
 #include "game/flow/AttackingState.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/EnemySpawner.h"
@@ -101,6 +103,8 @@ namespace game {
 void RegisterGameModule() {
     RegisterLevelFiles();
     platform::RegisterType<Rotator>("Rotator");
+    platform::RegisterType<WheelSpin>("WheelSpin");
+    platform::RegisterType<MuzzleFlash>("MuzzleFlash");
     platform::RegisterType<WorldPool>("WorldPool");
     // The battle's listeners first, so that combat finds them by the part they answer.
     platform::RegisterType<BattleFlow>("BattleFlow");

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/combat/MuzzleFlash.h"
 #include "game/combat/PoolRing.h"
 #include "platform/content/Reflection.h"
 #include "platform/math/Quaternion.h"
@@ -42,6 +43,7 @@ public:
         t->SetRotation(platform::Quaternion::LookRotation(bulletDir));
         bullet->SetActive(true);
         if (auto* b = bullet->GetComponent<Bullet>()) b->damage = theDamage;
+        FireMuzzle(output);
         bulletIndex = RingStep(bulletIndex, totalBullets);
     }
 

@@ -4,6 +4,7 @@
 
 #include "game/enemies/AvoidProps.h"
 #include "game/enemies/FlagController.h"
+#include "game/enemies/WreckSequence.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
 #include "platform/physics/ForceMode.h"
@@ -151,6 +152,7 @@ Coroutine HummerControllerEnemy::Die() {
     gameObject()->SetTag("Untagged");
     for (auto& wheel : wheelRotators)
         if (wheel) platform::Destroy(wheel.get());
+    StopWheels(*gameObject());
     co_await WaitSeconds(0.1f);
     SetLook(thisRenderer, burnedMat);
     co_await WaitSeconds(0.5f);

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/combat/HitFlash.h"
+#include "game/enemies/WheelSpin.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,6 +24,11 @@ platform::Coroutine DisappearIt(Wreck& w) {
     w.gameObject()->SetActive(false);
 }
 
+// A wreck's wheels stand and raise no more dust, however it is thrown.
+inline void StopWheels(platform::GameObject& wreck) {
+    if (auto* wheels = wreck.GetComponent<WheelSpin>()) wheels->SetEnabled(false);
+}
+
 // The end of a vehicle (or of the anti-tank unit): thrown up and spun away from its killer,
 // burned, set on fire, then sunk into the ground.
 template <class Wreck>
@@ -40,6 +46,7 @@ platform::Coroutine Die(Wreck& w) {
         w.rb->AddTorque(axis * w.torqueForce, platform::ForceMode::Impulse);
     }
     w.gameObject()->SetTag("Untagged");
+    StopWheels(*w.gameObject());
     co_await platform::WaitSeconds(0.1f);
     SetLook(w.thisRenderer, w.burnedMat);
     co_await platform::WaitSeconds(0.5f);

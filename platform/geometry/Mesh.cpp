@@ -95,11 +95,12 @@ std::shared_ptr<Asset> Mesh::Load(const AssetRequest& request) {
         ctx.Error("", "expected a mesh object { \"vertices\": ..., \"triangles\": ... }");
         return nullptr;
     }
-    static const std::set<std::string> known{"vertices", "triangles", "uv", "normals"};
+    static const std::set<std::string> known{"vertices", "triangles", "uv", "normals", "colors"};
     for (auto it = data.begin(); it != data.end(); ++it)
         if (!known.count(it.key())) ctx.Error(it.key(), "unknown mesh field \"" + it.key() + "\"");
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uv;
+    std::vector<Color> colors;
     std::vector<int> triangles;
     auto read = [&](const char* key, auto& out) {
         if (auto it = data.find(key); it != data.end())
@@ -109,11 +110,13 @@ std::shared_ptr<Asset> Mesh::Load(const AssetRequest& request) {
     read("triangles", triangles);
     read("uv", uv);
     read("normals", normals);
+    read("colors", colors);
     auto mesh = std::make_shared<Mesh>();
     mesh->SetVertices(std::move(vertices));
     mesh->SetTriangles(std::move(triangles));
     mesh->SetUV(std::move(uv));
     mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colors));
     if (std::string problem = mesh->Problem(); !problem.empty()) ctx.Error("", problem);
     if (mesh->normals().empty()) mesh->RecalculateNormals();
     return mesh;

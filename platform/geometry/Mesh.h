@@ -56,7 +56,8 @@ public:
     static bool PrimitiveFromName(std::string_view name, PrimitiveType& out);
 
     // A built-in primitive by name, or content/meshes/NAME.json
-    // { "vertices": [[x,y,z]...], "triangles": [...], "uv": [[u,v]...], "normals": optional }.
+    // { "vertices": [[x,y,z]...], "triangles": [...], "uv": [[u,v]...], "normals" and
+    // "colors" ([[r,g,b,a]...], one per vertex) optional }.
     static std::shared_ptr<Asset> Load(const AssetRequest& request);
 
 private:

@@ -210,6 +210,17 @@ def paint(meshes, occlusion):
         mesh.color_attributes.render_color_index = mesh.color_attributes.find("Col")
 
 
+def share_alike(model, objects):
+    """Alike parts take the first one's mesh, occlusion and all; the exporter then writes one."""
+    for group in model.alike:
+        first = objects[group[0]].data
+        for path in group[1:]:
+            obj = objects[path]
+            old = obj.data
+            obj.data = first
+            bpy.data.meshes.remove(old)
+
+
 def reach_of(model_objects):
     """Occlusion reaches a quarter of the model's height: creases on a soldier, under a tank."""
     zs = [(o.matrix_world @ Vector(c)).z for o in model_objects for c in o.bound_box]
@@ -231,6 +242,7 @@ def build(model):
     meshes = [o for o in objects.values() if o.type == 'MESH']
     bpy.context.view_layer.update()
     paint(meshes, bake_occlusion(meshes, reach_of(meshes)))
+    share_alike(model, objects)
     out = os.path.join(parts.OUT, model.name + ".glb")
     export(model, out)
     return out
@@ -251,6 +263,7 @@ def main():
     clips.write_all(words)
     if not words:
         field.write()
+        field.write_road()
 
 
 main()

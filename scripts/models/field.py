@@ -2,6 +2,13 @@
 the battle camera can see, a hair below the ground's top so the ground wins where they overlap.
 Its UVs carry on the ground's own (scenery/ground: the cube's top face, 70 x 80 units from
 (-35, -8)), so the season's texture runs over the ground's edge at the same scale, without a seam.
+
+And the road's strip (content/meshes/road_strip.json), which each stretch of road scales to its
+length: flat, with its edges fading out in the vertex colours' alpha so the dirt blends into the
+ground instead of ending in a line. Its ends fade too, over about half a unit of the stretches'
+12 to 14 (each reaches 0.75 past its road point, under the next one), so no cut shows where two
+stretches meet at an angle. Its UVs run across (u) and along (v) the strip; the road's picture has
+its ruts along v, so a long stretch only draws them out.
 """
 import json
 import os
@@ -39,5 +46,34 @@ def write():
     print(f"{os.path.relpath(path, parts.ROOT)}: {len(verts)} vertices")
 
 
+# Across the strip (the scale's x is the road's width): the solid dirt, then the fade to nothing.
+ROAD_ACROSS = ((-0.75, 0.0), (-0.55, 0.45), (-0.38, 1.0), (0.38, 1.0), (0.55, 0.45), (0.75, 0.0))
+ROAD_ALONG = ((-0.5, 0.0), (-0.46, 1.0), (0.46, 1.0), (0.5, 0.0))
+ROAD_TOP = 0.5  # where the cube it replaces had its top face
+
+
+def write_road():
+    verts, uvs, colors, tris = [], [], [], []
+    for z, end in ROAD_ALONG:
+        for x, side in ROAD_ACROSS:
+            verts.append([x, ROAD_TOP, z])
+            uvs.append([round((x - ROAD_ACROSS[0][0]) / (ROAD_ACROSS[-1][0] - ROAD_ACROSS[0][0]), 5), z + 0.5])
+            colors.append([1, 1, 1, round(side * end, 3)])
+    n = len(ROAD_ACROSS)
+    for row in range(len(ROAD_ALONG) - 1):
+        for i in range(n - 1):
+            a = row * n + i
+            b, c, d = a + 1, a + n + 1, a + n
+            # Cross(b - a, c - a) points up: the engine's front face.
+            tris += [a, d, c, a, c, b]
+    mesh = {"vertices": verts, "uv": uvs, "colors": colors, "normals": [[0, 1, 0]] * len(verts), "triangles": tris}
+    path = os.path.join(parts.ROOT, "content", "meshes", "road_strip.json")
+    with open(path, "w") as f:
+        json.dump(mesh, f, separators=(",", ":"))
+        f.write("\n")
+    print(f"{os.path.relpath(path, parts.ROOT)}: {len(verts)} vertices")
+
+
 if __name__ == "__main__":
     write()
+    write_road()

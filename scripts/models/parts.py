@@ -225,9 +225,16 @@ class Model:
             self.root = next(c for c in self.root["children"] if c.get("name") == part)
         self.parts = {}    # path -> [shapes]
         self.extra = {}    # path -> (position, rotation, scale) of nodes the prefab lacks
+        self.alike = []    # groups of paths drawn with one mesh (the first's)
 
     def part(self, path, *shapes):
         self.parts.setdefault(path, []).extend(shapes)
+        return self
+
+    def same(self, *paths):
+        """Parts that look the same in their own space (a vehicle's wheels): they share the first
+        one's mesh, so the game draws them all in one batch."""
+        self.alike.append(list(paths))
         return self
 
     def node(self, path, position, rotation=(0, 0, 0), scale=(1, 1, 1)):
@@ -372,16 +379,28 @@ def unit_weapons():
 def wheel(c, r, w, color=TYRE):
     return cylinder(c, r, w, color, axis="x", segments=10)
 
+def spoked_wheel(c, r, w, color, spokes):
+    """A wheel on an axle along x with a cross over both faces, so its turning shows."""
+    x, y, z = c
+    return [wheel(c, r, w, color),
+            box((x, y, z), (w + 0.04, r * 1.7, r * 0.32), spokes),
+            box((x, y, z), (w + 0.04, r * 0.32, r * 1.7), spokes)]
+
 def vehicles():
     out = []
     t = Model("enemies/tank", "enemies/tank")
+    # The tracks run inside; the road wheels stand outside them, each its own part so they turn
+    # as the tank drives (the cross on each hub shows the turning).
     t.part("Body",
-           box((-1.22, 0.5, 0), (0.56, 0.85, 4.6), TYRE, taper=0.95),
-           box((1.22, 0.5, 0), (0.56, 0.85, 4.6), TYRE, taper=0.95),
+           box((-1.1, 0.5, 0), (0.36, 0.85, 4.6), TYRE, taper=0.95),
+           box((1.1, 0.5, 0), (0.36, 0.85, 4.6), TYRE, taper=0.95),
            box((0, 0.95, -0.15), (2.0, 0.75, 3.9), ENEMY_IRON, taper=0.9),
            box((0, 0.85, 2.0), (2.0, 0.45, 0.5), ENEMY_IRON),
-           box((-1.22, 1.0, 0), (0.62, 0.1, 4.5), ENEMY), box((1.22, 1.0, 0), (0.62, 0.1, 4.5), ENEMY),
-           *[wheel((x, 0.35, z), 0.3, 0.58, STEEL) for x in (-1.22, 1.22) for z in (-1.6, -0.55, 0.5, 1.55)])
+           box((-1.24, 0.98, 0), (0.66, 0.1, 4.6), ENEMY), box((1.24, 0.98, 0), (0.66, 0.1, 4.6), ENEMY))
+    for side, x in (("L", -1.36), ("R", 1.36)):
+        for i, z in enumerate((-1.6, -0.55, 0.5, 1.55)):
+            t.part(f"Wheels/{side}{i + 1}", *spoked_wheel((x, 0.32, z), 0.3, 0.16, STEEL, ENEMY_DARK))
+    t.same(*[f"Wheels/{side}{i + 1}" for side in "LR" for i in range(4)])
     t.part("Turret",
            box((0, 1.65, -0.15), (1.75, 0.55, 2.1), ENEMY, taper=0.78),
            cylinder((0.35, 2.0, -0.5), 0.26, 0.18, ENEMY_IRON),
@@ -391,9 +410,12 @@ def vehicles():
            cylinder((0, 1.72, 2.2), 0.16, 0.3, GUN, axis="z"))
     out.append(t)
     c = Model("enemies/carrier", "enemies/carrier")
+    for side, x in (("L", -1.1), ("R", 1.1)):
+        for i, z in enumerate((-1.35, 0.0, 1.35)):
+            c.part(f"Wheels/{side}{i + 1}", wheel((x, 0.45, z), 0.45, 0.4),
+                   *spoked_wheel((x, 0.45, z), 0.2, 0.44, STEEL, GUN))
+    c.same(*[f"Wheels/{side}{i + 1}" for side in "LR" for i in range(3)])
     c.part("Body",
-           *[wheel((x, 0.45, z), 0.45, 0.4) for x in (-1.1, 1.1) for z in (-1.35, 0.0, 1.35)],
-           *[wheel((x, 0.45, z), 0.2, 0.44, STEEL) for x in (-1.1, 1.1) for z in (-1.35, 0.0, 1.35)],
            box((0, 1.15, -0.1), (2.2, 1.2, 3.7), ENEMY_IRON, taper=0.88),
            box((0, 1.0, 1.95), (2.1, 0.7, 0.6), ENEMY_IRON, taper=0.7),
            box((0, 1.5, 0), (2.25, 0.16, 3.75), ENEMY),
@@ -406,9 +428,10 @@ def vehicles():
            dome((0, 2.66, -0.3), 0.19, 0.16, ENEMY_HELMET))
     out.append(c)
     b = Model("enemies/bike", "enemies/bike")
+    for name, z in (("Front", 0.7), ("Back", -0.7)):
+        b.part("Wheels/" + name, wheel((0, 0.38, z), 0.38, 0.16), *spoked_wheel((0, 0.38, z), 0.16, 0.18, STEEL, GUN))
+    b.same("Wheels/Front", "Wheels/Back")
     b.part("Body",
-           wheel((0, 0.38, 0.7), 0.38, 0.16), wheel((0, 0.38, -0.7), 0.38, 0.16),
-           wheel((0, 0.38, 0.7), 0.16, 0.18, STEEL), wheel((0, 0.38, -0.7), 0.16, 0.18, STEEL),
            box((0, 0.68, 0), (0.26, 0.34, 1.25), ENEMY_IRON),
            box((0, 0.95, 0.25), (0.38, 0.26, 0.55), ENEMY, taper=0.8),
            box((0, 0.9, -0.35), (0.3, 0.12, 0.6), BOOTS),
@@ -433,6 +456,7 @@ def more_vehicles():
         z = 1.3 if w.startswith("F") else -1.3
         j.part("Wheels/" + w, wheel((x, 0.45, z), 0.45, 0.3), wheel((x, 0.45, z), 0.2, 0.32, STEEL),
                box((x, 0.45, z), (0.32, 0.12, 0.62), TYRE))
+    j.same(*["Wheels/" + w for w in ("FL", "FR", "BL", "BR")])
     j.part("Gun/Shield", box((0, 2.4, -0.1), (0.9, 0.5, 0.12), ENEMY))
     j.part("Gun/Barrel", box((0, 2.4, 0.3), (0.16, 0.18, 0.6), GUN),
            cylinder((0, 2.42, 1.0), 0.045, 1.0, GUN, axis="z", segments=6))
@@ -511,6 +535,47 @@ def scenery():
     r = Model("scenery/rock", "scenery/rock")
     r.part("Stone", sphere((0, 0.28, 0), 0.5, LIGHT, rings=3, segments=6, squash=0.6),
            sphere((0.25, 0.22, 0.15), 0.3, SHADE, rings=3, segments=5, squash=0.7))
-    return [truck, t, r]
+    return [truck, t, r] + season_props()
+
+# Autumn and winter props wear their own colours (the summer ones take their season's materials).
+BARK = hexc("#5a4030")
+BARK_DARK = hexc("#433024")
+LEAF_ORANGE = hexc("#d9782a")
+LEAF_RED = hexc("#b8402a")
+LEAF_YELLOW = hexc("#e3b23c")
+PINE = hexc("#2f5a3e")
+PINE_DARK = hexc("#244832")
+SNOW = hexc("#eef2f6")
+STONE_WARM = hexc("#8c8070")
+STONE_COLD = hexc("#7c8289")
+
+def season_props():
+    """Per season, a tree and a rock on the nodes of their prefab (Trunk and Crown; Stone)."""
+    fall = Model("scenery/tree_autumn", "scenery/tree_autumn")
+    fall.part("Trunk", cylinder((0, 1.25, 0), 0.22, 2.5, BARK, segments=6, radius2=0.15),
+              box((0.35, 2.3, 0), (0.7, 0.12, 0.12), BARK, rot=(0, 0, 35)))
+    fall.part("Crown", sphere((0, 3.45, 0), 1.45, LEAF_ORANGE, rings=4, segments=8, squash=0.85),
+              sphere((0.75, 3.05, 0.45), 0.8, LEAF_RED, rings=3, segments=7),
+              sphere((-0.7, 3.2, -0.45), 0.85, LEAF_YELLOW, rings=3, segments=7),
+              sphere((0.1, 4.4, -0.2), 0.75, LEAF_YELLOW, rings=3, segments=7))
+    pine = Model("scenery/tree_winter", "scenery/tree_winter")
+    pine.part("Trunk", cylinder((0, 1.0, 0), 0.2, 2.0, BARK_DARK, segments=6, radius2=0.14))
+    tiers = []
+    # Three tiers of boughs, each with snow lying on its upper slope.
+    for y, r, h in ((1.9, 1.5, 1.5), (2.95, 1.15, 1.3), (3.9, 0.8, 1.2)):
+        tiers.append(cylinder((0, y, 0), r, h, PINE if r > 1 else PINE_DARK, segments=8, radius2=0.0))
+        tiers.append(cylinder((0, y + h * 0.2, 0), r * 0.62, h * 0.62, SNOW, segments=8, radius2=0.0))
+    pine.part("Crown", *tiers)
+    rock_fall = Model("scenery/rock_autumn", "scenery/rock_autumn")
+    rock_fall.part("Stone", sphere((0, 0.28, 0), 0.5, STONE_WARM, rings=3, segments=6, squash=0.6),
+                   sphere((0.25, 0.22, 0.15), 0.3, STONE_WARM, rings=3, segments=5, squash=0.7),
+                   box((-0.15, 0.55, -0.05), (0.22, 0.03, 0.16), LEAF_ORANGE, rot=(0, 30, 0)),
+                   box((0.2, 0.42, 0.2), (0.16, 0.03, 0.12), LEAF_RED, rot=(0, -20, 0)))
+    rock_snow = Model("scenery/rock_winter", "scenery/rock_winter")
+    rock_snow.part("Stone", sphere((0, 0.28, 0), 0.5, STONE_COLD, rings=3, segments=6, squash=0.6),
+                   sphere((0.25, 0.22, 0.15), 0.3, STONE_COLD, rings=3, segments=5, squash=0.7),
+                   dome((0, 0.43, 0), 0.42, 0.16, SNOW, segments=7),
+                   dome((0.25, 0.36, 0.15), 0.24, 0.08, SNOW, segments=6))
+    return [fall, pine, rock_fall, rock_snow]
 
 ALL = [infantry_models, unit_weapons, vehicles, more_vehicles, emplacements, lambda: [base()], scenery]

@@ -114,5 +114,30 @@ TEST(Mesh, AssetsAreBuiltInPrimitivesOrContentFiles) {
     EXPECT_NE(std::string::npos, errors[1].find("no mesh named \"pyramid\"")) << errors[1];
 }
 
+// The road's strip fades at its edges through these colours' alpha: a file whose colours do not
+// match its vertices one for one is refused, not drawn with the fade in the wrong places.
+TEST(Mesh, ContentFilesCarryOneColourPerVertex) {
+    RegisterRenderModule();
+    TempContent content;
+    content.Write("meshes/strip.json", R"({ "vertices": [[0,0,0],[0,0,1],[1,0,0]], "triangles": [0, 1, 2],
+                                           "colors": [[1,1,1,0],[1,1,1,1],[0.5,0.5,0.5,1]] })");
+    content.Write("meshes/short.json",
+                  R"({ "vertices": [[0,0,0],[0,0,1],[1,0,0]], "triangles": [0, 1, 2], "colors": [[1,1,1,0]] })");
+    AssetLibrary library(content.dir());
+    std::vector<std::string> errors;
+    auto onError = [&](const std::string& file, const std::string&, const std::string& message) {
+        errors.push_back(file + ": " + message);
+    };
+    auto strip = std::dynamic_pointer_cast<Mesh>(library.Load("mesh", "strip", onError));
+    ASSERT_NE(nullptr, strip);
+    ASSERT_EQ(3u, strip->colors().size());
+    EXPECT_EQ(Color(1, 1, 1, 0), strip->colors()[0]);
+    EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 1), strip->colors()[2]);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(nullptr, library.Load("mesh", "short", onError));
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ("meshes/short.json: 1 colours for 3 vertices", errors[0]);
+}
+
 }  // namespace
 }  // namespace platform
