@@ -89,8 +89,8 @@ void PhysicsWorld::AddPair(const Pair& pair) {
     pairIndex_.Insert(PairIndex::Key(pair.a, pair.b), static_cast<int>(index));
     pairs_.push_back(pair);
     Pair& e = pairs_.back();
-    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), 0});
-    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), 0});
+    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), pair.b, 0});
+    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), pair.a, 0});
     if (active_.size() * 64 < pairs_.size()) active_.resize(active_.size() * 2 + 64, 0);
     Activate(index);
 }
@@ -160,6 +160,17 @@ void PhysicsWorld::ActivatePairsOf(int slot) {
     ForLinks(slot, [&](const PairLink& l) { Activate(l.pair); });
 }
 
+// The collider has moved into other cells: only the pairs whose cells no longer meet can have
+// changed for that reason; the rest wait for their due marks. A collider in a crowd has hundreds
+// of pairs and crosses a cell every few steps, so this reads its links and the others' cells, not
+// the pairs themselves.
+void PhysicsWorld::ActivateLeavers(int slot) {
+    const CellRange& range = colliders_[static_cast<size_t>(slot)].range;
+    ForLinks(slot, [&](const PairLink& l) {
+        if (!range.Intersects(colliders_[l.other].range)) Activate(l.pair);
+    });
+}
+
 // The collider has moved past the due mark of at least one of its pairs: those are looked at
 // this step, and the nearest mark of the rest is kept.
 void PhysicsWorld::ScanDue(int slot) {
@@ -220,7 +231,12 @@ void PhysicsWorld::FindNewPairs() {
         p.needsQuery = false;
         uint32_t self = static_cast<uint32_t>(slot);
         bool whole = !p.queried || p.flagsChanged || settingsChanged_;
-        if (p.queried) ActivatePairsOf(slot);  // a pair may have fallen out of reach
+        if (p.queried) {
+            if (whole)
+                ActivatePairsOf(slot);
+            else
+                ActivateLeavers(slot);
+        }
         if (p.queriedStep != step_) {
             p.previousRange = p.queriedRange;
             p.hadPrevious = p.queried;

@@ -157,6 +157,7 @@ private:
     // reads one short array.
     struct PairLink {
         uint32_t pair = 0;
+        uint32_t other = 0;  // the collider at the pair's other end
         double due = 0;
     };
     struct Report {
@@ -266,6 +267,7 @@ private:
         }
     }
     void ActivatePairsOf(int slot);
+    void ActivateLeavers(int slot);
     void ScanDue(int slot);
     void ActivateStays();
     void SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double room);
