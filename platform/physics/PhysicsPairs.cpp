@@ -80,6 +80,8 @@ void PhysicsWorld::SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double ro
     double dueB = B.travel + (shareA < 1 ? room * (1 - shareA) : kAnyMove);
     LinkA(e).due = dueA;
     LinkB(e).due = dueB;
+    LowerChunkDue(e.placeA, dueA);
+    LowerChunkDue(e.placeB, dueB);
     A.nextDue = Earlier(A.nextDue, dueA);
     B.nextDue = Earlier(B.nextDue, dueB);
 }
@@ -101,6 +103,7 @@ uint32_t PhysicsWorld::NewChunk() {
     if (!freeChunks_.empty()) {
         uint32_t c = freeChunks_.back();
         freeChunks_.pop_back();
+        chunkDue_[c] = INFINITY;
         return c;
     }
     uint32_t c = static_cast<uint32_t>(chunkNext_.size());
@@ -109,10 +112,12 @@ uint32_t PhysicsWorld::NewChunk() {
         chunkNext_.reserve(room);
         chunkPrev_.reserve(room);
         freeChunks_.reserve(room);
+        chunkDue_.reserve(room);
         links_.reserve(room * kChunk);
     }
     chunkNext_.push_back(kNoChunk);
     chunkPrev_.push_back(kNoChunk);
+    chunkDue_.push_back(INFINITY);
     links_.resize(links_.size() + kChunk);
     return c;
 }
@@ -132,6 +137,7 @@ uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link) {
     }
     uint32_t place = l.tail * kChunk + offset;
     links_[place] = link;
+    LowerChunkDue(place, link.due);
     ++l.count;
     return place;
 }
@@ -142,6 +148,7 @@ void PhysicsWorld::RemoveLink(uint32_t slot, uint32_t place) {
     uint32_t last = l.tail * kChunk + (l.count - 1) % kChunk;
     if (place != last) {
         links_[place] = links_[last];
+        LowerChunkDue(place, links_[place].due);
         Pair& moved = pairs_[links_[place].pair];
         (moved.a == slot ? moved.placeA : moved.placeB) = place;
     }
@@ -177,12 +184,25 @@ void PhysicsWorld::ScanDue(int slot) {
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     p.dueScan = false;
     double next = INFINITY;
-    ForLinks(slot, [&](const PairLink& l) {
-        if (l.due <= p.travel)
-            Activate(l.pair);
-        else
-            next = Earlier(next, l.due);
-    });
+    const LinkList& list = pairsOf_[static_cast<size_t>(slot)];
+    for (uint32_t c = list.head; c != kNoChunk; c = chunkNext_[c]) {
+        if (chunkDue_[c] > p.travel) {
+            next = Earlier(next, chunkDue_[c]);
+            continue;
+        }
+        // The links activated here get their new marks, and lower the chunk's again, when their
+        // pairs are looked at.
+        double rest = INFINITY;
+        uint32_t n = c == list.tail ? (list.count - 1) % kChunk + 1 : kChunk;
+        for (const PairLink* l = &links_[c * kChunk]; n--; ++l) {
+            if (l->due <= p.travel)
+                Activate(l->pair);
+            else
+                rest = Earlier(rest, l->due);
+        }
+        chunkDue_[c] = rest;
+        next = Earlier(next, rest);
+    }
     p.nextDue = next;
 }
 
@@ -337,6 +357,8 @@ bool PhysicsWorld::UpdatePair(size_t i) {
     SetTouching(e, touching);
     A.nextDue = Earlier(A.nextDue, LinkA(e).due);
     B.nextDue = Earlier(B.nextDue, LinkB(e).due);
+    LowerChunkDue(e.placeA, LinkA(e).due);
+    LowerChunkDue(e.placeB, LinkB(e).due);
     return false;
 }
 

@@ -255,6 +255,11 @@ private:
     bool IsActive(size_t index) const { return (active_[index >> 6] >> (index & 63)) & 1u; }
     PairLink& LinkA(const Pair& e) { return links_[e.placeA]; }
     PairLink& LinkB(const Pair& e) { return links_[e.placeB]; }
+    // A link's chunk keeps a mark no later than any of its links' due marks.
+    void LowerChunkDue(uint32_t place, double due) {
+        double& d = chunkDue_[place / kChunk];
+        if (due < d) d = due;
+    }
     uint32_t AppendLink(uint32_t slot, const PairLink& link);
     void RemoveLink(uint32_t slot, uint32_t place);
     uint32_t NewChunk();
@@ -307,6 +312,9 @@ private:
     std::vector<LinkList> pairsOf_;  // by collider slot: its pairs
     std::vector<PairLink> links_;
     std::vector<uint32_t> chunkNext_, chunkPrev_, freeChunks_;
+    // By chunk: no later than the earliest due mark of its links. The due scan reads these (a few
+    // hundred kilobytes for the whole world) and opens only the chunks with a link due.
+    std::vector<double> chunkDue_;
     std::vector<uint64_t> active_;   // by pair: looked at in this step's pass
     std::vector<uint32_t> dueList_;  // the same as a list, for one pass
     std::vector<int> dueScan_;       // colliders whose travel reached a due mark
