@@ -386,6 +386,8 @@ void PhysicsWorld::UpdatePairs() {
             const Pair& next = pairs_[dueList_[k + kAhead / 2]];
             __builtin_prefetch(&colliders_[next.a]);
             __builtin_prefetch(&colliders_[next.b]);
+            __builtin_prefetch(&links_[next.placeA]);
+            __builtin_prefetch(&links_[next.placeB]);
         }
         size_t i = dueList_[k];
         // A removal hands its place, and its mark, to the last pair, which then goes at once.
