@@ -78,8 +78,8 @@ void PhysicsWorld::SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double ro
     constexpr double kAnyMove = 1e-9;
     double dueA = A.travel + (shareA > 0 ? room * shareA : kAnyMove);
     double dueB = B.travel + (shareA < 1 ? room * (1 - shareA) : kAnyMove);
-    LinkA(e).due = dueA;
-    LinkB(e).due = dueB;
+    DueA(e) = dueA;
+    DueB(e) = dueB;
     LowerChunkDue(e.placeA, dueA);
     LowerChunkDue(e.placeB, dueB);
     A.nextDue = Earlier(A.nextDue, dueA);
@@ -91,8 +91,8 @@ void PhysicsWorld::AddPair(const Pair& pair) {
     pairIndex_.Insert(PairIndex::Key(pair.a, pair.b), static_cast<int>(index));
     pairs_.push_back(pair);
     Pair& e = pairs_.back();
-    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), pair.b, 0});
-    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), pair.a, 0});
+    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), pair.b}, 0);
+    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), pair.a}, 0);
     if (active_.size() * 64 < pairs_.size()) active_.resize(active_.size() * 2 + 64, 0);
     Activate(index);
 }
@@ -114,15 +114,17 @@ uint32_t PhysicsWorld::NewChunk() {
         freeChunks_.reserve(room);
         chunkDue_.reserve(room);
         links_.reserve(room * kChunk);
+        linkDue_.reserve(room * kChunk);
     }
     chunkNext_.push_back(kNoChunk);
     chunkPrev_.push_back(kNoChunk);
     chunkDue_.push_back(INFINITY);
     links_.resize(links_.size() + kChunk);
+    linkDue_.resize(linkDue_.size() + kChunk);
     return c;
 }
 
-uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link) {
+uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link, double due) {
     LinkList& l = pairsOf_[slot];
     uint32_t offset = l.count % kChunk;
     if (offset == 0) {
@@ -137,7 +139,8 @@ uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link) {
     }
     uint32_t place = l.tail * kChunk + offset;
     links_[place] = link;
-    LowerChunkDue(place, link.due);
+    linkDue_[place] = due;
+    LowerChunkDue(place, due);
     ++l.count;
     return place;
 }
@@ -148,7 +151,8 @@ void PhysicsWorld::RemoveLink(uint32_t slot, uint32_t place) {
     uint32_t last = l.tail * kChunk + (l.count - 1) % kChunk;
     if (place != last) {
         links_[place] = links_[last];
-        LowerChunkDue(place, links_[place].due);
+        linkDue_[place] = linkDue_[last];
+        LowerChunkDue(place, linkDue_[place]);
         Pair& moved = pairs_[links_[place].pair];
         (moved.a == slot ? moved.placeA : moved.placeB) = place;
     }
@@ -194,11 +198,11 @@ void PhysicsWorld::ScanDue(int slot) {
         // pairs are looked at.
         double rest = INFINITY;
         uint32_t n = c == list.tail ? (list.count - 1) % kChunk + 1 : kChunk;
-        for (const PairLink* l = &links_[c * kChunk]; n--; ++l) {
-            if (l->due <= p.travel)
-                Activate(l->pair);
+        for (uint32_t k = c * kChunk, end = k + n; k < end; ++k) {
+            if (linkDue_[k] <= p.travel)
+                Activate(links_[k].pair);
             else
-                rest = Earlier(rest, l->due);
+                rest = Earlier(rest, linkDue_[k]);
         }
         chunkDue_[c] = rest;
         next = Earlier(next, rest);
@@ -355,10 +359,10 @@ bool PhysicsWorld::UpdatePair(size_t i) {
         return true;
     }
     SetTouching(e, touching);
-    A.nextDue = Earlier(A.nextDue, LinkA(e).due);
-    B.nextDue = Earlier(B.nextDue, LinkB(e).due);
-    LowerChunkDue(e.placeA, LinkA(e).due);
-    LowerChunkDue(e.placeB, LinkB(e).due);
+    A.nextDue = Earlier(A.nextDue, DueA(e));
+    B.nextDue = Earlier(B.nextDue, DueB(e));
+    LowerChunkDue(e.placeA, DueA(e));
+    LowerChunkDue(e.placeB, DueB(e));
     return false;
 }
 
@@ -386,8 +390,8 @@ void PhysicsWorld::UpdatePairs() {
             const Pair& next = pairs_[dueList_[k + kAhead / 2]];
             __builtin_prefetch(&colliders_[next.a]);
             __builtin_prefetch(&colliders_[next.b]);
-            __builtin_prefetch(&links_[next.placeA]);
-            __builtin_prefetch(&links_[next.placeB]);
+            __builtin_prefetch(&linkDue_[next.placeA]);
+            __builtin_prefetch(&linkDue_[next.placeB]);
         }
         size_t i = dueList_[k];
         // A removal hands its place, and its mark, to the last pair, which then goes at once.

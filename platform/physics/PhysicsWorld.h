@@ -153,12 +153,12 @@ private:
         double travelA = 0, travelB = 0;
         uint32_t placeA = 0, placeB = 0;  // its entries in links_, on the lists of a and of b
     };
-    // A collider's entry for one of its pairs, with its own due mark, so finding the pairs due
-    // reads one short array.
+    // A collider's entry for one of its pairs. Its due mark sits at the same place in linkDue_,
+    // so finding the pairs due reads the marks alone, and finding those out of reach the links
+    // alone.
     struct PairLink {
         uint32_t pair = 0;
         uint32_t other = 0;  // the collider at the pair's other end
-        double due = 0;
     };
     struct Report {
         uint32_t receiver = 0, receiverEpoch = 0;
@@ -255,12 +255,14 @@ private:
     bool IsActive(size_t index) const { return (active_[index >> 6] >> (index & 63)) & 1u; }
     PairLink& LinkA(const Pair& e) { return links_[e.placeA]; }
     PairLink& LinkB(const Pair& e) { return links_[e.placeB]; }
+    double& DueA(const Pair& e) { return linkDue_[e.placeA]; }
+    double& DueB(const Pair& e) { return linkDue_[e.placeB]; }
     // A link's chunk keeps a mark no later than any of its links' due marks.
     void LowerChunkDue(uint32_t place, double due) {
         double& d = chunkDue_[place / kChunk];
         if (due < d) d = due;
     }
-    uint32_t AppendLink(uint32_t slot, const PairLink& link);
+    uint32_t AppendLink(uint32_t slot, const PairLink& link, double due);
     void RemoveLink(uint32_t slot, uint32_t place);
     uint32_t NewChunk();
     template <class F>
@@ -311,6 +313,7 @@ private:
     };
     std::vector<LinkList> pairsOf_;  // by collider slot: its pairs
     std::vector<PairLink> links_;
+    std::vector<double> linkDue_;  // by link: the travel of its collider at which the pair is due
     std::vector<uint32_t> chunkNext_, chunkPrev_, freeChunks_;
     // By chunk: no later than the earliest due mark of its links. The due scan reads these (a few
     // hundred kilobytes for the whole world) and opens only the chunks with a link due.
