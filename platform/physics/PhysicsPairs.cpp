@@ -183,7 +183,8 @@ void PhysicsWorld::ActivateLeavers(int slot) {
 }
 
 // The collider has moved past the due mark of at least one of its pairs: those are looked at
-// this step, and the nearest mark of the rest is kept.
+// this step, and the nearest mark of the rest is kept. The links due are only listed here; their
+// pairs are found after all scans, a few links ahead, as they are far apart in memory.
 void PhysicsWorld::ScanDue(int slot) {
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     p.dueScan = false;
@@ -200,7 +201,7 @@ void PhysicsWorld::ScanDue(int slot) {
         uint32_t n = c == list.tail ? (list.count - 1) % kChunk + 1 : kChunk;
         for (uint32_t k = c * kChunk, end = k + n; k < end; ++k) {
             if (linkDue_[k] <= p.travel)
-                Activate(links_[k].pair);
+                dueLinks_.push_back(k);
             else
                 rest = Earlier(rest, linkDue_[k]);
         }
@@ -373,6 +374,12 @@ void PhysicsWorld::UpdatePairs() {
     for (int slot : dueScan_)
         if (colliders_[static_cast<size_t>(slot)].dueScan) ScanDue(slot);
     dueScan_.clear();
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < dueLinks_.size(); ++k) {
+        if (k + kAhead < dueLinks_.size()) __builtin_prefetch(&links_[dueLinks_[k + kAhead]]);
+        Activate(links_[dueLinks_[k]].pair);
+    }
+    dueLinks_.clear();
     ActivateStays();
     if (settingsChanged_)
         for (size_t i = 0; i < pairs_.size(); ++i) Activate(i);
@@ -382,7 +389,6 @@ void PhysicsWorld::UpdatePairs() {
     for (size_t w = 0; w < active_.size(); ++w)
         for (uint64_t bits = active_[w]; bits; bits &= bits - 1)
             dueList_.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
-    constexpr size_t kAhead = 8;
     for (size_t k = 0; k < dueList_.size(); ++k) {
         if (k + kAhead < dueList_.size() && dueList_[k + kAhead] < pairs_.size())
             __builtin_prefetch(&pairs_[dueList_[k + kAhead]]);

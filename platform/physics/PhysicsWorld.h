@@ -318,10 +318,11 @@ private:
     // By chunk: no later than the earliest due mark of its links. The due scan reads these (a few
     // hundred kilobytes for the whole world) and opens only the chunks with a link due.
     std::vector<double> chunkDue_;
-    std::vector<uint64_t> active_;   // by pair: looked at in this step's pass
-    std::vector<uint32_t> dueList_;  // the same as a list, for one pass
-    std::vector<int> dueScan_;       // colliders whose travel reached a due mark
-    std::vector<int> touchers_;      // colliders that overlap something
+    std::vector<uint64_t> active_;    // by pair: looked at in this step's pass
+    std::vector<uint32_t> dueList_;   // the same as a list, for one pass
+    std::vector<uint32_t> dueLinks_;  // links found due by this step's scans
+    std::vector<int> dueScan_;        // colliders whose travel reached a due mark
+    std::vector<int> touchers_;       // colliders that overlap something
     std::vector<Report> reports_;
     std::vector<Report> delivering_;
     std::vector<physics_detail::ContactPoint> contacts_;
