@@ -38,14 +38,11 @@ float BoxGap(const Aabb& a, const Aabb& b) {
 }
 }  // namespace
 
-// The exact test, unless the two have not moved far enough since the last one to change its answer.
+// The exact test, unless neither has passed its due mark since the last one: the two have not
+// moved far enough to change its answer.
 bool PhysicsWorld::TestPair(Pair& e, ColliderProxy& A, ColliderProxy& B) {
     bool mustTest = e.fresh || A.reshaped || B.reshaped || A.flagsChanged || B.flagsChanged || settingsChanged_;
-    double used = (A.travel - e.travelA) + (B.travel - e.travelB);
-    if (!mustTest && used < e.margin) {
-        SetDue(e, A, B, e.margin - used);
-        return e.touching;
-    }
+    if (!mustTest && A.travel < DueA(e) && B.travel < DueB(e)) return e.touching;
     float margin = 0;
     bool touching = false;
     bool boundsMeet = A.bounds.Overlaps(B.bounds);
@@ -61,11 +58,8 @@ bool PhysicsWorld::TestPair(Pair& e, ColliderProxy& A, ColliderProxy& B) {
     } else {
         margin = BoxGap(A.bounds, B.bounds);
     }
-    e.margin = margin * 0.999f - 1e-4f;
-    e.travelA = A.travel;
-    e.travelB = B.travel;
     e.fresh = false;
-    SetDue(e, A, B, e.margin);
+    SetDue(e, A, B, margin * 0.999f - 1e-4f);
     return touching;
 }
 

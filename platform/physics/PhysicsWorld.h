@@ -142,15 +142,14 @@ private:
         Vector3 positionA, positionB;
         Quaternion rotationA, rotationB;
     };
-    // Two volumes near each other. After an exact test the pair keeps how far the two may move
-    // before the answer can change, and is not tested again until they have.
-    // Each side's share of the margin is a due mark on its travel: the pair is looked at again
-    // only once one side has passed its mark (or something else about the pair changed).
+    // Two volumes near each other. After an exact test the two may move a margin before the
+    // answer can change; each side's share of it is a due mark on its travel, kept in its link.
+    // The pair is tested again only once one side has passed its mark (or something else about
+    // the pair changed). A crowd has hundreds of thousands of pairs, looked at in no order that
+    // the cache could follow, so a pair holds no more than that.
     struct Pair {
         uint32_t a = 0, b = 0, epochA = 0, epochB = 0;
         bool touching = false, fresh = true;
-        float margin = 0;
-        double travelA = 0, travelB = 0;
         uint32_t placeA = 0, placeB = 0;  // its entries in links_, on the lists of a and of b
     };
     // A collider's entry for one of its pairs. Its due mark sits at the same place in linkDue_,
