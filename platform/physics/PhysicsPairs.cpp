@@ -38,14 +38,11 @@ float BoxGap(const Aabb& a, const Aabb& b) {
 }
 }  // namespace
 
-// The exact test, unless the two have not moved far enough since the last one to change its answer.
+// The exact test, unless neither has passed its due mark since the last one: the two have not
+// moved far enough to change its answer.
 bool PhysicsWorld::TestPair(Pair& e, ColliderProxy& A, ColliderProxy& B) {
     bool mustTest = e.fresh || A.reshaped || B.reshaped || A.flagsChanged || B.flagsChanged || settingsChanged_;
-    double used = (A.travel - e.travelA) + (B.travel - e.travelB);
-    if (!mustTest && used < e.margin) {
-        SetDue(e, A, B, e.margin - used);
-        return e.touching;
-    }
+    if (!mustTest && A.travel < DueA(e) && B.travel < DueB(e)) return e.touching;
     float margin = 0;
     bool touching = false;
     bool boundsMeet = A.bounds.Overlaps(B.bounds);
@@ -61,11 +58,8 @@ bool PhysicsWorld::TestPair(Pair& e, ColliderProxy& A, ColliderProxy& B) {
     } else {
         margin = BoxGap(A.bounds, B.bounds);
     }
-    e.margin = margin * 0.999f - 1e-4f;
-    e.travelA = A.travel;
-    e.travelB = B.travel;
     e.fresh = false;
-    SetDue(e, A, B, e.margin);
+    SetDue(e, A, B, margin * 0.999f - 1e-4f);
     return touching;
 }
 
@@ -78,8 +72,10 @@ void PhysicsWorld::SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double ro
     constexpr double kAnyMove = 1e-9;
     double dueA = A.travel + (shareA > 0 ? room * shareA : kAnyMove);
     double dueB = B.travel + (shareA < 1 ? room * (1 - shareA) : kAnyMove);
-    LinkA(e).due = dueA;
-    LinkB(e).due = dueB;
+    DueA(e) = dueA;
+    DueB(e) = dueB;
+    LowerChunkDue(e.placeA, dueA);
+    LowerChunkDue(e.placeB, dueB);
     A.nextDue = Earlier(A.nextDue, dueA);
     B.nextDue = Earlier(B.nextDue, dueB);
 }
@@ -89,8 +85,8 @@ void PhysicsWorld::AddPair(const Pair& pair) {
     pairIndex_.Insert(PairIndex::Key(pair.a, pair.b), static_cast<int>(index));
     pairs_.push_back(pair);
     Pair& e = pairs_.back();
-    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), 0});
-    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), 0});
+    e.placeA = AppendLink(pair.a, {static_cast<uint32_t>(index), pair.b}, 0);
+    e.placeB = AppendLink(pair.b, {static_cast<uint32_t>(index), pair.a}, 0);
     if (active_.size() * 64 < pairs_.size()) active_.resize(active_.size() * 2 + 64, 0);
     Activate(index);
 }
@@ -101,6 +97,7 @@ uint32_t PhysicsWorld::NewChunk() {
     if (!freeChunks_.empty()) {
         uint32_t c = freeChunks_.back();
         freeChunks_.pop_back();
+        chunkDue_[c] = INFINITY;
         return c;
     }
     uint32_t c = static_cast<uint32_t>(chunkNext_.size());
@@ -109,15 +106,19 @@ uint32_t PhysicsWorld::NewChunk() {
         chunkNext_.reserve(room);
         chunkPrev_.reserve(room);
         freeChunks_.reserve(room);
+        chunkDue_.reserve(room);
         links_.reserve(room * kChunk);
+        linkDue_.reserve(room * kChunk);
     }
     chunkNext_.push_back(kNoChunk);
     chunkPrev_.push_back(kNoChunk);
+    chunkDue_.push_back(INFINITY);
     links_.resize(links_.size() + kChunk);
+    linkDue_.resize(linkDue_.size() + kChunk);
     return c;
 }
 
-uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link) {
+uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link, double due) {
     LinkList& l = pairsOf_[slot];
     uint32_t offset = l.count % kChunk;
     if (offset == 0) {
@@ -132,6 +133,8 @@ uint32_t PhysicsWorld::AppendLink(uint32_t slot, const PairLink& link) {
     }
     uint32_t place = l.tail * kChunk + offset;
     links_[place] = link;
+    linkDue_[place] = due;
+    LowerChunkDue(place, due);
     ++l.count;
     return place;
 }
@@ -142,6 +145,8 @@ void PhysicsWorld::RemoveLink(uint32_t slot, uint32_t place) {
     uint32_t last = l.tail * kChunk + (l.count - 1) % kChunk;
     if (place != last) {
         links_[place] = links_[last];
+        linkDue_[place] = linkDue_[last];
+        LowerChunkDue(place, linkDue_[place]);
         Pair& moved = pairs_[links_[place].pair];
         (moved.a == slot ? moved.placeA : moved.placeB) = place;
     }
@@ -160,18 +165,43 @@ void PhysicsWorld::ActivatePairsOf(int slot) {
     ForLinks(slot, [&](const PairLink& l) { Activate(l.pair); });
 }
 
+// The collider has moved into other cells: only the pairs whose cells no longer meet can have
+// changed for that reason; the rest wait for their due marks. A collider in a crowd has hundreds
+// of pairs and crosses a cell every few steps, so this reads its links and the others' cells, not
+// the pairs themselves.
+void PhysicsWorld::ActivateLeavers(int slot) {
+    const CellRange& range = colliders_[static_cast<size_t>(slot)].range;
+    ForLinks(slot, [&](const PairLink& l) {
+        if (!range.Intersects(colliders_[l.other].range)) Activate(l.pair);
+    });
+}
+
 // The collider has moved past the due mark of at least one of its pairs: those are looked at
-// this step, and the nearest mark of the rest is kept.
+// this step, and the nearest mark of the rest is kept. The links due are only listed here; their
+// pairs are found after all scans, a few links ahead, as they are far apart in memory.
 void PhysicsWorld::ScanDue(int slot) {
     ColliderProxy& p = colliders_[static_cast<size_t>(slot)];
     p.dueScan = false;
     double next = INFINITY;
-    ForLinks(slot, [&](const PairLink& l) {
-        if (l.due <= p.travel)
-            Activate(l.pair);
-        else
-            next = Earlier(next, l.due);
-    });
+    const LinkList& list = pairsOf_[static_cast<size_t>(slot)];
+    for (uint32_t c = list.head; c != kNoChunk; c = chunkNext_[c]) {
+        if (chunkDue_[c] > p.travel) {
+            next = Earlier(next, chunkDue_[c]);
+            continue;
+        }
+        // The links activated here get their new marks, and lower the chunk's again, when their
+        // pairs are looked at.
+        double rest = INFINITY;
+        uint32_t n = c == list.tail ? (list.count - 1) % kChunk + 1 : kChunk;
+        for (uint32_t k = c * kChunk, end = k + n; k < end; ++k) {
+            if (linkDue_[k] <= p.travel)
+                dueLinks_.push_back(k);
+            else
+                rest = Earlier(rest, linkDue_[k]);
+        }
+        chunkDue_[c] = rest;
+        next = Earlier(next, rest);
+    }
     p.nextDue = next;
 }
 
@@ -220,7 +250,12 @@ void PhysicsWorld::FindNewPairs() {
         p.needsQuery = false;
         uint32_t self = static_cast<uint32_t>(slot);
         bool whole = !p.queried || p.flagsChanged || settingsChanged_;
-        if (p.queried) ActivatePairsOf(slot);  // a pair may have fallen out of reach
+        if (p.queried) {
+            if (whole)
+                ActivatePairsOf(slot);
+            else
+                ActivateLeavers(slot);
+        }
         if (p.queriedStep != step_) {
             p.previousRange = p.queriedRange;
             p.hadPrevious = p.queried;
@@ -319,8 +354,10 @@ bool PhysicsWorld::UpdatePair(size_t i) {
         return true;
     }
     SetTouching(e, touching);
-    A.nextDue = Earlier(A.nextDue, LinkA(e).due);
-    B.nextDue = Earlier(B.nextDue, LinkB(e).due);
+    A.nextDue = Earlier(A.nextDue, DueA(e));
+    B.nextDue = Earlier(B.nextDue, DueB(e));
+    LowerChunkDue(e.placeA, DueA(e));
+    LowerChunkDue(e.placeB, DueB(e));
     return false;
 }
 
@@ -331,6 +368,12 @@ void PhysicsWorld::UpdatePairs() {
     for (int slot : dueScan_)
         if (colliders_[static_cast<size_t>(slot)].dueScan) ScanDue(slot);
     dueScan_.clear();
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < dueLinks_.size(); ++k) {
+        if (k + kAhead < dueLinks_.size()) __builtin_prefetch(&links_[dueLinks_[k + kAhead]]);
+        Activate(links_[dueLinks_[k]].pair);
+    }
+    dueLinks_.clear();
     ActivateStays();
     if (settingsChanged_)
         for (size_t i = 0; i < pairs_.size(); ++i) Activate(i);
@@ -340,7 +383,6 @@ void PhysicsWorld::UpdatePairs() {
     for (size_t w = 0; w < active_.size(); ++w)
         for (uint64_t bits = active_[w]; bits; bits &= bits - 1)
             dueList_.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
-    constexpr size_t kAhead = 8;
     for (size_t k = 0; k < dueList_.size(); ++k) {
         if (k + kAhead < dueList_.size() && dueList_[k + kAhead] < pairs_.size())
             __builtin_prefetch(&pairs_[dueList_[k + kAhead]]);
@@ -348,6 +390,8 @@ void PhysicsWorld::UpdatePairs() {
             const Pair& next = pairs_[dueList_[k + kAhead / 2]];
             __builtin_prefetch(&colliders_[next.a]);
             __builtin_prefetch(&colliders_[next.b]);
+            __builtin_prefetch(&linkDue_[next.placeA]);
+            __builtin_prefetch(&linkDue_[next.placeB]);
         }
         size_t i = dueList_[k];
         // A removal hands its place, and its mark, to the last pair, which then goes at once.

@@ -142,22 +142,22 @@ private:
         Vector3 positionA, positionB;
         Quaternion rotationA, rotationB;
     };
-    // Two volumes near each other. After an exact test the pair keeps how far the two may move
-    // before the answer can change, and is not tested again until they have.
-    // Each side's share of the margin is a due mark on its travel: the pair is looked at again
-    // only once one side has passed its mark (or something else about the pair changed).
+    // Two volumes near each other. After an exact test the two may move a margin before the
+    // answer can change; each side's share of it is a due mark on its travel, kept in its link.
+    // The pair is tested again only once one side has passed its mark (or something else about
+    // the pair changed). A crowd has hundreds of thousands of pairs, looked at in no order that
+    // the cache could follow, so a pair holds no more than that.
     struct Pair {
         uint32_t a = 0, b = 0, epochA = 0, epochB = 0;
         bool touching = false, fresh = true;
-        float margin = 0;
-        double travelA = 0, travelB = 0;
         uint32_t placeA = 0, placeB = 0;  // its entries in links_, on the lists of a and of b
     };
-    // A collider's entry for one of its pairs, with its own due mark, so finding the pairs due
-    // reads one short array.
+    // A collider's entry for one of its pairs. Its due mark sits at the same place in linkDue_,
+    // so finding the pairs due reads the marks alone, and finding those out of reach the links
+    // alone.
     struct PairLink {
         uint32_t pair = 0;
-        double due = 0;
+        uint32_t other = 0;  // the collider at the pair's other end
     };
     struct Report {
         uint32_t receiver = 0, receiverEpoch = 0;
@@ -254,7 +254,14 @@ private:
     bool IsActive(size_t index) const { return (active_[index >> 6] >> (index & 63)) & 1u; }
     PairLink& LinkA(const Pair& e) { return links_[e.placeA]; }
     PairLink& LinkB(const Pair& e) { return links_[e.placeB]; }
-    uint32_t AppendLink(uint32_t slot, const PairLink& link);
+    double& DueA(const Pair& e) { return linkDue_[e.placeA]; }
+    double& DueB(const Pair& e) { return linkDue_[e.placeB]; }
+    // A link's chunk keeps a mark no later than any of its links' due marks.
+    void LowerChunkDue(uint32_t place, double due) {
+        double& d = chunkDue_[place / kChunk];
+        if (due < d) d = due;
+    }
+    uint32_t AppendLink(uint32_t slot, const PairLink& link, double due);
     void RemoveLink(uint32_t slot, uint32_t place);
     uint32_t NewChunk();
     template <class F>
@@ -266,6 +273,7 @@ private:
         }
     }
     void ActivatePairsOf(int slot);
+    void ActivateLeavers(int slot);
     void ScanDue(int slot);
     void ActivateStays();
     void SetDue(Pair& e, ColliderProxy& A, ColliderProxy& B, double room);
@@ -304,11 +312,16 @@ private:
     };
     std::vector<LinkList> pairsOf_;  // by collider slot: its pairs
     std::vector<PairLink> links_;
+    std::vector<double> linkDue_;  // by link: the travel of its collider at which the pair is due
     std::vector<uint32_t> chunkNext_, chunkPrev_, freeChunks_;
-    std::vector<uint64_t> active_;   // by pair: looked at in this step's pass
-    std::vector<uint32_t> dueList_;  // the same as a list, for one pass
-    std::vector<int> dueScan_;       // colliders whose travel reached a due mark
-    std::vector<int> touchers_;      // colliders that overlap something
+    // By chunk: no later than the earliest due mark of its links. The due scan reads these (a few
+    // hundred kilobytes for the whole world) and opens only the chunks with a link due.
+    std::vector<double> chunkDue_;
+    std::vector<uint64_t> active_;    // by pair: looked at in this step's pass
+    std::vector<uint32_t> dueList_;   // the same as a list, for one pass
+    std::vector<uint32_t> dueLinks_;  // links found due by this step's scans
+    std::vector<int> dueScan_;        // colliders whose travel reached a due mark
+    std::vector<int> touchers_;       // colliders that overlap something
     std::vector<Report> reports_;
     std::vector<Report> delivering_;
     std::vector<physics_detail::ContactPoint> contacts_;

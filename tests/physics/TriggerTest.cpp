@@ -421,5 +421,44 @@ TEST_F(DueTest, BoxWalkingThroughACrowdOfSensorsCrossesEachOnTime) {
     }
 }
 
+// When one side of a pair moves into other cells, the pairs whose cells no longer meet are dropped
+// at once, and only those: a pair dropped while the cells still meet would not be found again, as
+// a search looks only in newly entered cells.
+struct Leaving {
+    const char* name;
+    bool sensorMoves;  // else the leaving box does
+    Vector3 leaver;
+    float dz;  // per step
+    int steps;
+};
+class LeavingTest : public PhysicsTest, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(LeavingTest, DropsOnlyThePairsWhoseCellsParted) {
+    SphereCollider* sensor = SpawnSphere("Sensor", {0, 0, 0}, 3, true);
+    ContactLog* log = Log(sensor);
+    BoxCollider* stayer = SpawnBox("Stayer", {3.7f, 0, 0});  // cells meet the sensor's, 0.2 apart
+    BoxCollider* leaver = SpawnBox("Leaver", GetParam().leaver);
+    Tick();
+    ASSERT_EQ(world().pairCount(), 2u);
+    Transform* mover = (GetParam().sensorMoves ? static_cast<Component*>(sensor) : leaver)->transform();
+    for (int step = 1; step <= GetParam().steps; ++step) {
+        Vector3 p = mover->position();
+        mover->SetPosition({p.x, p.y, p.z + GetParam().dz});
+        Tick();
+    }
+    EXPECT_EQ(world().pairCount(), 1u);
+    EXPECT_EQ(log->Take(), Events{});
+    stayer->transform()->SetPosition({2.2f, 0, -0.9f});  // into the sphere, within the cells it had
+    Tick();
+    EXPECT_EQ(log->Take(), Events{"enter Stayer"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LeavingTest,
+                         // The box leaves the cells of the sphere's corner, 1.5 from the sphere,
+                         // before it has gone that far.
+                         ::testing::Values(Leaving{"box_leaves", false, {3.7f, 0, 3.7f}, 0.25f, 4},
+                                           Leaving{"sensor_leaves", true, {0, 0, 3.7f}, -0.25f, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test
