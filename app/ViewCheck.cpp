@@ -53,17 +53,26 @@ std::optional<Vector3> Vec(const json& node, const char* key) {
     return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
 }
 
+// Content is edited by hand: a key of the wrong kind reads as absent here, and the loader names it.
+float Num(const json& node, const char* key, float otherwise) {
+    return node.is_object() && node.contains(key) && node[key].is_number() ? node[key].get<float>() : otherwise;
+}
+
+std::string Str(const json& node, const char* key, const std::string& otherwise = "") {
+    return node.is_object() && node.contains(key) && node[key].is_string() ? node[key].get<std::string>() : otherwise;
+}
+
 const json* ComponentOf(const json& node, const std::string& type) {
     if (!node.is_object() || !node.contains("components") || !node["components"].is_array()) return nullptr;
     for (const json& c : node["components"])
-        if (c.is_object() && c.value("type", "") == type) return &c;
+        if (Str(c, "type") == type) return &c;
     return nullptr;
 }
 
 const json* Child(const json& node, const std::string& name) {
     if (!node.is_object() || !node.contains("children") || !node["children"].is_array()) return nullptr;
     for (const json& c : node["children"])
-        if (c.is_object() && c.value("name", "") == name) return &c;
+        if (Str(c, "name") == name) return &c;
     return nullptr;
 }
 
@@ -100,7 +109,7 @@ void TightenByWalls(const json& camera, float rigHalf, Rig& rig) {
         if (!state || !box || !at) continue;
         std::vector<float> size = Floats(*box, "size");
         if (size.size() != 3) continue;
-        switch (state->value("whichWall", -1)) {
+        switch (static_cast<int>(Num(*state, "whichWall", -1))) {
             case 0:
                 rig.least[0] = std::max(rig.least[0], at->x + size[0] / 2 + rigHalf);
                 break;
@@ -128,9 +137,11 @@ std::optional<Rig> ReadRig(const std::string& contentDir) {
     const json* pan = camera ? ComponentOf(*camera, "CamCam") : nullptr;
     if (!lens || !pan) return std::nullopt;
     Rig rig;
-    rig.fieldOfView = lens->value("fieldOfView", rig.fieldOfView);
-    rig.aspect = lens->value("narrowestAspect", rig.aspect);
-    float sensitivity = pan->value("sensitivity", 0.1f);
+    rig.fieldOfView = Num(*lens, "fieldOfView", rig.fieldOfView);
+    // Without a narrowest aspect the lens stays as it is on any screen; 16:9 is the one laid out for.
+    rig.aspect = Num(*lens, "narrowestAspect", 0);
+    if (!(rig.aspect > 0)) rig.aspect = 16.0f / 9.0f;
+    float sensitivity = Num(*pan, "sensitivity", 0.1f);
     rig.panX = kPanScreenWidth * sensitivity;
     rig.panZ = kPanScreenHeight * sensitivity;
     std::vector<float> bounds = Floats(*pan, "bounds");
@@ -202,6 +213,7 @@ std::vector<Vector3> Points(const json& road) {
 
 // The first point, from the base end, of the road's last stretch that the view misses.
 std::optional<Vector3> FirstMissed(const View& view, const std::vector<Vector3>& road) {
+    if (road.size() < 2) return std::nullopt;  // the level checker's to report
     float walked = 0;
     for (size_t i = road.size() - 1; i > 0 && walked <= kRoadInView; --i) {
         Vector3 a = road[i], b = road[i - 1];
@@ -240,7 +252,7 @@ std::optional<Rules> ReadRules(const std::string& contentDir) {
         if (!scene || !scene->contains("levels") || !(*scene)["levels"].is_object()) continue;
         const json& section = (*scene)["levels"];
         Rules rules;
-        rules.folder = section.value("folder", "levels");
+        rules.folder = Str(section, "folder", "levels");
         if (section.contains("roster") && section["roster"].is_array())
             for (const json& e : section["roster"]) {
                 if (!e.is_object() || !e.contains("enemy") || !e["enemy"].is_string() || !e.contains("prefab") ||
@@ -274,7 +286,7 @@ public:
             const json& wave = waves[w];
             if (!wave.is_object() || !wave.contains("enemy") || !wave["enemy"].is_string()) continue;
             auto kind = rules.kinds.find(wave["enemy"].get<std::string>());
-            int road = wave.value("road", 0) - 1;
+            int road = static_cast<int>(Num(wave, "road", 0)) - 1;
             if (kind == rules.kinds.end() || road < 0 || road >= static_cast<int>(roads.size())) continue;
             if (kind->second == Waits::AtSpawn) CheckSpawn(roads, static_cast<size_t>(road), kind->first);
             if (kind->second == Waits::ShortOfBase) CheckStop(roads, static_cast<size_t>(road), w);
@@ -299,7 +311,7 @@ private:
     void CheckStop(const json& roads, size_t road, size_t wave) {
         if (!roads[road].is_object() || !roads[road].contains("spawn")) return;
         auto from = Vec(roads[road]["spawn"], "position");
-        Vector3 base = Vec(level_.value("base", json::object()), "position").value_or(Vector3(0, 0, 0));
+        Vector3 base = Vec(level_.contains("base") ? level_["base"] : json(), "position").value_or(Vector3(0, 0, 0));
         if (!from) return;
         base.y = 0;
         Vector3 line = *from - base;
@@ -324,10 +336,10 @@ private:
             Vector3 origin = Vec(node, "position").value_or(Vector3(0, 0, 0));
             for (const json& flag : (*prefab)["children"]) {
                 auto at = Vec(flag, "position");
-                if (!at || !ComponentOf(flag, "FlagController") || flag.value("tag", "") != "Reachable") continue;
+                if (!at || !ComponentOf(flag, "FlagController") || Str(flag, "tag") != "Reachable") continue;
                 if (WithinOnePan(view_, rig_, origin + *at)) continue;
                 Error("scenery[" + std::to_string(i) + "]",
-                      "jeeps roam to its flag \"" + flag.value("name", "") + "\" at " + Text(origin + *at) +
+                      "jeeps roam to its flag \"" + Str(flag, "name") + "\" at " + Text(origin + *at) +
                           ", more than one pan from the default view (\"camera\")");
             }
         }

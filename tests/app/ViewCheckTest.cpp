@@ -1,6 +1,7 @@
 // The content checker keeps every level's fight where the player looks: the last 40 m of each
 // road inside the default view, and each place where an enemy waits for a unit within one pan.
-// The fixture's level 1 keeps both; levels 2 and 3 break one rule each way they can be broken.
+// The fixture's level 1 keeps both; levels 2 and 3 break one rule each way they can be broken;
+// level 4 holds values of the wrong kind, which the level checker reports and this one passes over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ViewCheck, WhatTheRulesAllowPassesAndEachPlaceIsReportedOnce) {
     const std::string& out = Checked().output;
     EXPECT_EQ(out.find("levels/1.json"), std::string::npos) << out;
+    EXPECT_EQ(out.find("levels/4.json"), std::string::npos) << out;
     EXPECT_EQ(out.find("Plain"), std::string::npos) << "a child without a flag's controller" << out;
     EXPECT_EQ(out.find("\"Far\""), std::string::npos) << out;
     EXPECT_EQ(out.find("\"tank\""), std::string::npos) << out;
