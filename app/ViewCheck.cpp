@@ -28,11 +28,14 @@ namespace {
 // The stretch of every road before the base that the default view shows whole.
 constexpr float kRoadInView = 40;
 constexpr float kRoadStep = 0.5f;
-// One pan: a drag across the whole screen at the size the game is laid out for.
-constexpr float kPanScreenWidth = 1280, kPanScreenHeight = 720;
+// The screen the game is laid out for; one pan is a drag across the whole of it.
+constexpr float kScreenWidth = 1280, kScreenHeight = 720;
+// The least height, in rows of that screen, that a unit on a road's last stretch keeps.
+constexpr float kLeastSoldierRows = 32;
 // Rig positions tried within one pan, on a grid this fine.
 constexpr float kPanStep = 1;
 const char* const kCameraPrefab = "prefabs/command/battle_camera.json";
+const char* const kSoldierPrefab = "prefabs/army/rifleman.json";
 
 std::optional<json> ReadJson(const fs::path& p) {
     std::error_code ec;
@@ -142,8 +145,8 @@ std::optional<Rig> ReadRig(const std::string& contentDir) {
     rig.aspect = Num(*lens, "narrowestAspect", 0);
     if (!(rig.aspect > 0)) rig.aspect = 16.0f / 9.0f;
     float sensitivity = Num(*pan, "sensitivity", 0.1f);
-    rig.panX = kPanScreenWidth * sensitivity;
-    rig.panZ = kPanScreenHeight * sensitivity;
+    rig.panX = kScreenWidth * sensitivity;
+    rig.panZ = kScreenHeight * sensitivity;
     std::vector<float> bounds = Floats(*pan, "bounds");
     if (bounds.size() == 4) {
         rig.least[0] = bounds[0], rig.greatest[0] = bounds[1];
@@ -211,20 +214,48 @@ std::vector<Vector3> Points(const json& road) {
     return out;
 }
 
-// The first point, from the base end, of the road's last stretch that the view misses.
-std::optional<Vector3> FirstMissed(const View& view, const std::vector<Vector3>& road) {
-    if (road.size() < 2) return std::nullopt;  // the level checker's to report
+// The road's last stretch before the base, a point every step from the base end.
+std::vector<Vector3> LastStretch(const std::vector<Vector3>& road) {
+    std::vector<Vector3> out;
     float walked = 0;
-    for (size_t i = road.size() - 1; i > 0 && walked <= kRoadInView; --i) {
-        Vector3 a = road[i], b = road[i - 1];
+    for (size_t i = road.size(); i > 1 && walked <= kRoadInView; --i) {
+        Vector3 a = road[i - 1], b = road[i - 2];
         float length = Vector3::Distance(a, b);
-        for (float t = 0; t <= length && walked + t <= kRoadInView; t += kRoadStep) {
-            Vector3 p = length > 0 ? a + (b - a) * (t / length) : a;
-            if (!view.Shows(p)) return p;
-        }
+        for (float t = 0; t <= length && walked + t <= kRoadInView; t += kRoadStep)
+            out.push_back(length > 0 ? a + (b - a) * (t / length) : a);
         walked += length;
     }
-    return std::nullopt;
+    return out;
+}
+
+// A soldier's collider box, which his model fills: how a unit on the field reads.
+struct Soldier {
+    Vector3 size, center;
+};
+
+std::optional<Soldier> ReadSoldier(const std::string& contentDir) {
+    auto prefab = ReadJson(fs::path(contentDir) / kSoldierPrefab);
+    const json* box = prefab ? ComponentOf(*prefab, "BoxCollider") : nullptr;
+    if (!box) return std::nullopt;
+    std::vector<float> size = Floats(*box, "size"), center = Floats(*box, "center");
+    if (size.size() != 3) return std::nullopt;
+    Soldier s{Vector3(size[0], size[1], size[2]), Vector3(0, 0, 0)};
+    if (center.size() == 3) s.center = Vector3(center[0], center[1], center[2]);
+    return s;
+}
+
+// How many rows of the screen a soldier standing at `p` covers.
+float SoldierRows(const View& view, const Soldier& soldier, const Vector3& p) {
+    float top = -1e9f, bottom = 1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 offset((corner & 1 ? 0.5f : -0.5f) * soldier.size.x, (corner & 2 ? 0.5f : -0.5f) * soldier.size.y,
+                       (corner & 4 ? 0.5f : -0.5f) * soldier.size.z);
+        Vector3 local = Quaternion::Inverse(view.turn) * (p + soldier.center + offset - view.eye);
+        if (local.z <= 0.1f) return 0;
+        float row = local.y / local.z / view.tanHalfHeight * (kScreenHeight / 2);
+        top = std::max(top, row), bottom = std::min(bottom, row);
+    }
+    return top - bottom;
 }
 
 // How an enemy kind holds a level: where it stands and waits for a unit to come near.
@@ -269,16 +300,12 @@ std::optional<Rules> ReadRules(const std::string& contentDir) {
 class LevelViews {
 public:
     LevelViews(const std::string& contentDir, const std::string& file, const json& level, const View& view,
-               const Rig& rig, ContentErrors& out)
-        : dir_(contentDir), file_(file), level_(level), view_(view), rig_(rig), out_(out) {}
+               const Rig& rig, const std::optional<Soldier>& soldier, ContentErrors& out)
+        : dir_(contentDir), file_(file), level_(level), view_(view), rig_(rig), soldier_(soldier), out_(out) {}
 
     void Check(const Rules& rules) {
         const json& roads = level_["roads"];
-        for (size_t i = 0; i < roads.size(); ++i)
-            if (auto missed = FirstMissed(view_, Points(roads[i])))
-                Error("roads[" + std::to_string(i) + "].points",
-                      "the last 40 m of this road must lie inside the default view (\"camera\"), but " + Text(*missed) +
-                          " is outside it");
+        for (size_t i = 0; i < roads.size(); ++i) CheckRoad(roads[i], "roads[" + std::to_string(i) + "].points");
         if (!level_.contains("waves") || !level_["waves"].is_array()) return;
         bool flagsChecked = false;
         const json& waves = level_["waves"];
@@ -296,6 +323,25 @@ public:
 
 private:
     void Error(const std::string& path, const std::string& message) { out_.push_back({file_, path, message}); }
+
+    void CheckRoad(const json& road, const std::string& path) {
+        std::vector<Vector3> stretch = LastStretch(Points(road));
+        for (const Vector3& p : stretch)
+            if (!view_.Shows(p))
+                return Error(path, "the last 40 m of this road must lie inside the default view (\"camera\"), but " +
+                                       Text(p) + " is outside it");
+        if (!soldier_) return;
+        for (const Vector3& p : stretch) {
+            float rows = SoldierRows(view_, *soldier_, p);
+            if (rows >= kLeastSoldierRows) continue;
+            char said[160];
+            std::snprintf(said, sizeof said,
+                          "a soldier at %s on the last 40 m of this road stands %.0f px tall in the default view at "
+                          "1280 x 720, under 32",
+                          Text(p).c_str(), rows);
+            return Error(path, said);
+        }
+    }
 
     void CheckSpawn(const json& roads, size_t road, const std::string& kind) {
         std::string path = "roads[" + std::to_string(road) + "].spawn.position";
@@ -351,6 +397,7 @@ private:
     const json& level_;
     const View& view_;
     const Rig& rig_;
+    const std::optional<Soldier>& soldier_;
     ContentErrors& out_;
     std::map<std::string, bool> reported_;
 };
@@ -361,6 +408,7 @@ ContentErrors CheckViews(const std::string& contentDir) {
     ContentErrors out;
     auto rig = ReadRig(contentDir);
     auto rules = ReadRules(contentDir);
+    auto soldier = ReadSoldier(contentDir);
     if (!rig || !rules) return out;
     std::error_code ec;
     fs::path folder = fs::path(contentDir) / rules->folder;
@@ -376,7 +424,7 @@ ContentErrors CheckViews(const std::string& contentDir) {
         auto view = ReadView(*level, *rig);
         if (!view) continue;
         std::string file = fs::relative(p, contentDir, ec).generic_string();
-        LevelViews(contentDir, file, *level, *view, *rig, out).Check(*rules);
+        LevelViews(contentDir, file, *level, *view, *rig, soldier, out).Check(*rules);
     }
     return out;
 }

@@ -1,7 +1,8 @@
 // The content checker keeps every level's fight where the player looks: the last 40 m of each
 // road inside the default view, and each place where an enemy waits for a unit within one pan.
 // The fixture's level 1 keeps both; levels 2 and 3 break one rule each way they can be broken;
-// level 4 holds values of the wrong kind, which the level checker reports and this one passes over.
+// level 4 holds values of the wrong kind, which the level checker reports and this one passes over;
+// level 5 sees its road whole from too high for its soldiers to read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "more than one pan"},
         OutOfView{"a flag moved off with its kit by the level",
                   "levels/2.json: scenery[0]: jeeps roam to its flag \"Near\" at [80, 0, 14], more than one pan"},
+        OutOfView{"a camera so high that the road's soldiers shrink",
+                  "levels/5.json: roads[0].points: a soldier at [0, 0, 4] on the last 40 m of this road stands 22 px "
+                  "tall in the default view at 1280 x 720, under 32"},
         OutOfView{"rocket troopers stopping short of a base out of reach",
                   "levels/3.json: waves[0]: rocket troopers from road 1 stop at [0, 0, 190], more than one pan"}));
 

@@ -80,7 +80,7 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     ExpectNear(road1->GetChild(5)->position(), {0, 0, 4});
     Transform* start = Find(scene, "/Level17/SpawnPoints/Road1Start");
     ExpectNear(start->position(), {-30, 0, 58});
-    EXPECT_LT(Quaternion::Angle(start->rotation(), Quaternion::Euler(0, 180, 0)), 1e-3f);
+    EXPECT_LT(Quaternion::Angle(start->rotation(), Quaternion::Euler(0, 153, 0)), 1e-3f);
 
     GameObject* base = scene.Find("/Level17/PlayerBase");
     ASSERT_NE(base, nullptr);
