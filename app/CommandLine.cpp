@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "app/Scenario.h"
 #include "app/SessionRecorder.h"
+#include "app/ViewCheck.h"
 #include "app/WallClockGuard.h"
 #include "app/WiringCheck.h"
 #include "game/GameModule.h"
@@ -59,6 +60,7 @@ int CheckContent(const Options& o) {
     db.CheckAll();
     ContentErrors errors = db.errors();
     for (ContentError& e : CheckWiring(o.contentDir)) errors.push_back(std::move(e));
+    for (ContentError& e : CheckViews(o.contentDir)) errors.push_back(std::move(e));
     if (errors.empty()) {
         std::printf("content OK: %s (%d scenes)\n", o.contentDir.c_str(), db.sceneCount());
         return 0;

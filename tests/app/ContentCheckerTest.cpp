@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"prefabs/enemies/tank.json: components[4].attackingState: \"@\" has no matching component"}},
         Slip{"MisspeltSceneryPrefab",
              "levels/2.json",
-             {{"\"prefab\": \"scenery/tree\", \"position\": [35", "\"prefab\": \"scenery/tre\", \"position\": [35"}},
+             {{"\"prefab\": \"scenery/tree\", \"position\": [-2", "\"prefab\": \"scenery/tre\", \"position\": [-2"}},
              {"levels/2.json: scenery[0].prefab: no prefab \"scenery/tre\": prefabs/scenery/tre.json not found"}},
         // A slip in the level's own keys does not hide one in the nodes it places, and a misspelt
         // key is not also reported missing.
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TwoTyposInALevel",
             "levels/2.json",
             {{"\"firstCoins\"", "\"firstCoin\""},
-             {"\"prefab\": \"scenery/tree\", \"position\": [35", "\"prefab\": \"scenery/tree\", \"positon\": [35"}},
+             {"\"prefab\": \"scenery/tree\", \"position\": [-2", "\"prefab\": \"scenery/tree\", \"positon\": [-2"}},
             {"levels/2.json: firstCoin: unknown level field \"firstCoin\" (known: firstCoins, base, longTime, palette, "
              "roads, camera, minePlaces, scenery, waves, emplacements, enemyDamage, enemyHealth, moneyReward, "
              "unlockedCards, unlockedPowerupCards)",

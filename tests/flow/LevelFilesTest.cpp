@@ -75,12 +75,12 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     Transform* road1 = Find(scene, "/Level17/Roads/Road1");
     ASSERT_NE(road1, nullptr);
     ASSERT_EQ(road1->childCount(), 6);
-    ExpectNear(road1->GetChild(0)->position(), {-18, 0, 64});
-    ExpectNear(road1->GetChild(2)->position(), {-5.04f, 0, 40});
+    ExpectNear(road1->GetChild(0)->position(), {-30, 0, 58});
+    ExpectNear(road1->GetChild(2)->position(), {-18, 0, 36});
     ExpectNear(road1->GetChild(5)->position(), {0, 0, 4});
     Transform* start = Find(scene, "/Level17/SpawnPoints/Road1Start");
-    ExpectNear(start->position(), {-18, 0, 64});
-    EXPECT_LT(Quaternion::Angle(start->rotation(), Quaternion::Euler(0, 180, 0)), 1e-3f);
+    ExpectNear(start->position(), {-30, 0, 58});
+    EXPECT_LT(Quaternion::Angle(start->rotation(), Quaternion::Euler(0, 153, 0)), 1e-3f);
 
     GameObject* base = scene.Find("/Level17/PlayerBase");
     ASSERT_NE(base, nullptr);
@@ -107,12 +107,12 @@ TEST_F(LevelFilesTest, LevelSeventeenGivesTheObjectsAndListsOfItsFile) {
     ASSERT_NE(cam->cameraStatesParent.get(), nullptr);
     ASSERT_EQ(cam->cameraStatesParent->childCount(), 30);
     Transform* pose = cam->cameraStatesParent->GetChild(16);
-    ExpectNear(pose->position(), {0, 38, -29});
-    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(48, 0, 0)), 1e-3f);
+    ExpectNear(pose->position(), {0, 24, -33.5f});
+    EXPECT_LT(Quaternion::Angle(pose->rotation(), Quaternion::Euler(32, 0, 0)), 1e-3f);
     // The file's lens, wide enough to show the last 40 m of every road.
     auto* lens = pose->GetComponent<CameraPose>();
     ASSERT_NE(lens, nullptr);
-    EXPECT_FLOAT_EQ(lens->fieldOfView, 40);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 30);
 }
 
 // ---- broken level folders -------------------------------------------------------------
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](json& j) {
                          j["scenery"].push_back({{"prefab", "enemies/tank"}});
                      }),
-               "levels/9.json", "scenery[13].prefab", "through the waves only"},
+               "levels/9.json", "scenery[15].prefab", "through the waves only"},
         Broken{"missing_reward", Level(30, [](json& j) { j.erase("moneyReward"); }), "levels/30.json", "",
                "needs \"moneyReward\""},
         Broken{"missing_unlock_count", Level(6, [](json& j) { j.erase("unlockedCards"); }), "levels/6.json", "",
