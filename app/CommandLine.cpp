@@ -200,6 +200,11 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
     d.screenshot = o.screenshot;
     d.sizes = o.sizes;
     if (!o.sizes.empty()) std::tie(d.width, d.height) = o.sizes.front();
+    if (o.window) std::tie(d.width, d.height) = *o.window;
+    // A picture run ends at its picture.
+    if (o.screenshot.empty() && o.capture.empty()) d.seconds = o.seconds.value_or(0.0);
+    d.frameReportFrom = o.frameReportFrom.value_or(-1.0);
+    d.profilePasses = o.profilePasses;
     d.capture = o.capture;
     d.after = o.after.value_or(0.0);
     d.script = o.script;

@@ -40,7 +40,9 @@ bool GlRenderer::Init(std::string& error) { return scene_.Init(error) && painter
 
 void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderStats& stats) {
     auto start = std::chrono::steady_clock::now();
+    bool profile = stats.profile;
     stats = RenderStats{};
+    stats.profile = profile;
     ++frame_;
     while (glGetError() != GL_NO_ERROR) {  // errors from before the frame are not the renderer's
     }
@@ -57,11 +59,15 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
         scene_.BeginFrame(*system, shadowCamera, frame_, stats);
         for (const Camera* camera : cameras) {
             scene_.DrawCamera(*camera, world.LogicalToDrawable(camera->pixelRect()), stats);
+            PassTimer timed(stats, RenderPass::WorldCanvases);
             DrawWorldCanvases(*scene, *camera, stats);
         }
     }
-    EndWorld(world, mapping, target);
-    DrawScreen(scene, mapping, stats);
+    EndWorld(world, mapping, target, stats);
+    {
+        PassTimer timed(stats, RenderPass::Screen);
+        DrawScreen(scene, mapping, stats);
+    }
     stats.glError = glGetError();
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -99,8 +105,9 @@ ScreenMapping GlRenderer::BeginWorld(const ScreenMapping& mapping, GLint target,
     return world;
 }
 
-void GlRenderer::EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target) {
+void GlRenderer::EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target, RenderStats& stats) {
     if (world.drawableWidth == mapping.drawableWidth && world.drawableHeight == mapping.drawableHeight) return;
+    PassTimer timed(stats, RenderPass::Upscale);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     glBlitFramebuffer(0, 0, world.drawableWidth, world.drawableHeight, 0, 0, mapping.drawableWidth,
                       mapping.drawableHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -34,7 +34,7 @@ private:
     // Binds and clears where the world is drawn; returns its mapping: the scaled target's, or
     // the frame's own.
     ScreenMapping BeginWorld(const ScreenMapping& mapping, GLint target, bool drawsWorld);
-    void EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target);
+    void EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target, RenderStats& stats);
 
     SceneRenderer scene_;
     UiPainter painter_;

@@ -139,8 +139,10 @@ GlProgram& SceneRenderer::MeshProgram(int variant) { return *meshPrograms_[varia
 void SceneRenderer::BeginFrame(RenderSystem& system, const Camera* shadowCamera, int frame, RenderStats& stats) {
     Gather(system, frame);
     shadowReady_ = false;
-    if (shadowCamera && light_ && light_->shadows && environment.shadowStrength > 0)
+    if (shadowCamera && light_ && light_->shadows && environment.shadowStrength > 0) {
+        PassTimer timed(stats, RenderPass::Shadow);
         DrawShadowMap(*shadowCamera, *light_, stats);
+    }
     if (frame % 120 == 0) {
         meshes_.Collect(frame);
         textures_.Collect();
@@ -333,6 +335,7 @@ void SceneRenderer::DrawBatches(std::vector<Batch*>& batches, bool depthOnly, Re
             glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b->instances.size()));
         }
+        stats.triangles += static_cast<long>(b->mesh->indexCount / 3) * static_cast<long>(b->instances.size());
         if (!depthOnly) {
             ++stats.batches;
             stats.meshInstances += static_cast<int>(b->instances.size());
@@ -417,7 +420,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glDisable(GL_SCISSOR_TEST);
 
     Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProjection, stats);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        PassTimer timed(stats, RenderPass::Sky);
+        DrawSky(camera, viewProjection, stats);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -427,8 +433,14 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadowTexture_ : 0);
     DrawMeshes(camera, viewProjection, stats);
     glDisable(GL_CULL_FACE);
-    DrawLines(camera, viewProjection, stats);
-    DrawParticles(camera, viewProjection, stats);
+    {
+        PassTimer timed(stats, RenderPass::Lines);
+        DrawLines(camera, viewProjection, stats);
+    }
+    {
+        PassTimer timed(stats, RenderPass::Particles);
+        DrawParticles(camera, viewProjection, stats);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -503,8 +515,12 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjec
     for (int v = 0; v < kVariants; ++v)
         if (variantsUsed & (1 << v)) SetLightUniforms(MeshProgram(v), camera, viewProjection);
     glDisable(GL_BLEND);
-    DrawBatches(opaque, false, stats);
+    {
+        PassTimer timed(stats, RenderPass::Opaque);
+        DrawBatches(opaque, false, stats);
+    }
     if (transparent.empty()) return;
+    PassTimer timed(stats, RenderPass::Transparent);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
