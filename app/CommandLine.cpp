@@ -210,6 +210,7 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
     d.script = o.script;
     d.development = o.development;
     d.renderScale = o.renderScale;
+    d.lowQuality = o.lowQuality;
     std::unique_ptr<Scenario> script;
     if (!LoadScript(o, script)) return 2;
     unsigned seed = o.seed.value_or(script && script->seed ? *script->seed : 1u);

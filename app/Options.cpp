@@ -37,7 +37,8 @@ const char* HelpText() {
            "  --capture FILE        play in the window, save its picture at --after S and quit\n"
            "  --after S             seconds of play before the screenshot or capture\n"
            "  --dev                 development mode (300 fps target, frame-time readout)\n"
-           "  --quality low|high    low: the world at half the window's resolution, for weak GPUs\n"
+           "  --quality low|high    low: the world at half the window's resolution and coarser shadows,\n"
+           "                        for weak GPUs\n"
            "  --render-scale S      the world at this fraction of the window's resolution (0.25 to 1)\n"
            "  --help                this text\n";
 }
@@ -130,7 +131,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--quality needs low or high, not \"" + std::string(*v) + "\"";
                 return std::nullopt;
             }
-            o.renderScale = *v == "low" ? kLowQualityRenderScale : 1.0f;
+            o.lowQuality = *v == "low";
+            o.renderScale = o.lowQuality ? kLowQualityRenderScale : 1.0f;
         } else if (a == "--render-scale") {
             auto v = number("a fraction from 0.25 to 1", 0.25, 1, false);
             if (!v) return std::nullopt;

@@ -36,6 +36,7 @@ struct Options {
     std::optional<double> maxSeconds;  // of real time, for a headless run or autoplay
     // The fraction of the window's pixels the world is drawn at (--quality, --render-scale).
     float renderScale = 1;
+    bool lowQuality = false;  // --quality low: cheaper shadows too
 };
 
 // The world's render scale at --quality low: a quarter of the pixels to shade.

@@ -108,6 +108,7 @@ bool DesktopGame::Open() {
         return false;
     }
     renderer_.SetRenderScale(o_.renderScale);
+    renderer_.SetLowQuality(o_.lowQuality);
     stats_.profile = o_.profilePasses;
     Resized();
     if (screenshotMode_ && !offscreen_.Resize(mapping_.drawableWidth, mapping_.drawableHeight)) {

@@ -16,7 +16,8 @@ struct DesktopOptions {
     double frameTime = 0;    // a fixed step per frame (scripted runs); 0: the display's pace
     std::string script;      // the scenario script driving the run, if any (for messages)
     bool development = false;
-    float renderScale = 1;  // the world's fraction of the window's resolution (GlRenderer)
+    float renderScale = 1;    // the world's fraction of the window's resolution (GlRenderer)
+    bool lowQuality = false;  // cheaper shadows (GlRenderer::SetLowQuality)
     int startScene = 0;
     int width = 1280, height = 720;
     double seconds = 0;  // the run ends after this much game time; 0: no limit

@@ -36,7 +36,28 @@ bool NearView(const Matrix4x4& viewProjection, const Vector3& p) {
 
 }  // namespace
 
-bool GlRenderer::Init(std::string& error) { return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error); }
+// One triangle over the whole target, sampling the scaled world with a linear filter: what a
+// filtered framebuffer blit does, without the blit's general path (which a software GPU takes
+// at several times the cost of this one texture lookup per pixel).
+constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+constexpr const char* kUpscaleFragment = R"(
+uniform sampler2D uWorld;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uWorld, vUv).rgb, 1.0); }
+)";
+
+bool GlRenderer::Init(std::string& error) {
+    return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error) &&
+           upscale_.Build(kUpscaleVertex, kUpscaleFragment, "", error);
+}
 
 void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderStats& stats) {
     auto start = std::chrono::steady_clock::now();
@@ -82,6 +103,10 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
 
 void GlRenderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
 
+void GlRenderer::SetLowQuality(bool low) {
+    scene_.environment.shadowMapSize = low ? 1024 : RenderEnvironment{}.shadowMapSize;
+}
+
 ScreenMapping GlRenderer::BeginWorld(const ScreenMapping& mapping, GLint target, bool drawsWorld) {
     ScreenMapping world = mapping;
     if (drawsWorld && renderScale_ < 1 && !worldTargetRefused_) {
@@ -108,10 +133,22 @@ ScreenMapping GlRenderer::BeginWorld(const ScreenMapping& mapping, GLint target,
 void GlRenderer::EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target, RenderStats& stats) {
     if (world.drawableWidth == mapping.drawableWidth && world.drawableHeight == mapping.drawableHeight) return;
     PassTimer timed(stats, RenderPass::Upscale);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, world.drawableWidth, world.drawableHeight, 0, 0, mapping.drawableWidth,
-                      mapping.drawableHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    upscale_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, worldTarget_.colorTexture());
+    glUniform1i(upscale_.Uniform("uWorld"), 0);
+    glBindVertexArray(0);
+    {
+        DrawCall counted(stats);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     // The interface is drawn over the stretched world without its depth.
     glClear(GL_DEPTH_BUFFER_BIT);
 }

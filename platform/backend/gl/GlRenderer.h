@@ -27,6 +27,9 @@ public:
     // stays sharp. Clamped to 0.25..1; 1 draws straight into the target.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // For weak GPUs: a shadow map of a quarter of the texels (its clearing and filling cost as
+    // much as shading the view on a software GPU), so shadow edges are a little coarser.
+    void SetLowQuality(bool low);
 
 private:
     void DrawWorldCanvases(Scene& scene, const class Camera& camera, RenderStats& stats);
@@ -39,6 +42,7 @@ private:
     SceneRenderer scene_;
     UiPainter painter_;
     GlFramebuffer worldTarget_;
+    GlProgram upscale_;  // draws the scaled world stretched over the frame
     float renderScale_ = 1;
     bool worldTargetRefused_ = false;
     int frame_ = 0;
