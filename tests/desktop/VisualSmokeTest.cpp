@@ -165,6 +165,22 @@ void ExpectNear(Rgb actual, Rgb expected, int tolerance, const char* what) {
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
 }
 
+// A browser's error read waits for the GPU, so it reads every few frames: an error raised
+// between reads is still the next read's, not lost by the frames that do not read.
+TEST_F(VisualSmokeTest, SparseErrorChecksReportAnErrorAtTheNextCheck) {
+    GlRenderer& renderer = Harness()->renderer;
+    Harness()->target.Bind();
+    renderer.SetErrorCheckInterval(3);
+    std::vector<unsigned> seen;
+    for (int frame = 0; frame < 7; ++frame) {
+        if (frame == 1) glEnable(0x7fff);  // not a capability: GL_INVALID_ENUM
+        renderer.RenderFrame(&scene(), mapping_, stats_);
+        seen.push_back(stats_.glError);
+    }
+    renderer.SetErrorCheckInterval(1);
+    EXPECT_EQ(seen, (std::vector<unsigned>{0, 0, 0, GL_INVALID_ENUM, 0, 0, 0}));
+}
+
 TEST_F(VisualSmokeTest, SkyboxCameraShadesTheSkyFromHorizonToZenith) {
     Camera* camera = MainCamera();
     camera->transform()->SetPositionAndRotation({0, 1, 0}, Quaternion::identity());

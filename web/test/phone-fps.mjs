@@ -2,7 +2,7 @@
 // pixel ratio of 2: a 1688 x 780 canvas), in Debian's headless Chromium with software WebGL2
 // (SwiftShader). Deploys two units through the tutorial and sends the wave, then counts the
 // page's animation frames for a few seconds and prints the frame times' median and 95th percentile.
-//   node phone-fps.mjs URL [--quality low|high] [--seconds S]
+//   node phone-fps.mjs URL [--quality low|high] [--seconds S] [--dpr R]   (R: the pixel ratio, default 2)
 // (bench/phone-fps serves the build and runs this on four cores.)
 import puppeteer from 'puppeteer-core';
 
@@ -11,7 +11,7 @@ const quality = argument('--quality', '');
 const seconds = Number(argument('--seconds', '8'));
 const url = new URL(process.argv[2]);
 if (quality) url.searchParams.set('quality', quality);
-const phone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+const phone = { width: 844, height: 390, deviceScaleFactor: Number(argument('--dpr', '2')), isMobile: true, hasTouch: true, isLandscape: true };
 const scale = phone.height / 1080;  // the game's screen is 1080 logical pixels high, origin bottom left
 
 const browser = await puppeteer.launch({
@@ -75,6 +75,23 @@ try {
       if (now < stop) requestAnimationFrame(tick); else done(gaps);
     })(performance.now());
   }), seconds);
+  if (process.argv.includes('--profile')) {
+    // Where the page's main thread spends a frame: self time by function, the top 25.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.start');
+    await new Promise((r) => setTimeout(r, 3000));
+    const { profile } = await cdp.send('Profiler.stop');
+    const self = new Map();
+    const dt = profile.timeDeltas, ids = profile.samples;
+    const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+    for (let i = 0; i < ids.length; i++) {
+      const f = byId.get(ids[i]).callFrame;
+      const name = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}`;
+      self.set(name, (self.get(name) || 0) + (dt[i] || 0) / 1000);
+    }
+    for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(0).padStart(6)} ms  ${name}`);
+  }
   times.sort((a, b) => a - b);
   const at50 = times[Math.floor(times.length * 0.5)], at95 = times[Math.min(times.length - 1, Math.floor(times.length * 0.95))];
   const units = await read('CardManager.armyHealthControllers.count');

@@ -109,6 +109,7 @@ bool DesktopGame::Open() {
     }
     renderer_.SetRenderScale(o_.renderScale);
     renderer_.SetLowQuality(o_.lowQuality);
+    if (browser_) renderer_.SetErrorCheckInterval(600);  // ten seconds at 60 fps
     stats_.profile = o_.profilePasses;
     Resized();
     if (screenshotMode_ && !offscreen_.Resize(mapping_.drawableWidth, mapping_.drawableHeight)) {

@@ -65,8 +65,12 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
     stats = RenderStats{};
     stats.profile = profile;
     ++frame_;
-    while (glGetError() != GL_NO_ERROR) {  // errors from before the frame are not the renderer's
-    }
+    const bool checkErrors = framesUntilErrorCheck_ == 0;
+    framesUntilErrorCheck_ = checkErrors ? errorCheckInterval_ - 1 : framesUntilErrorCheck_ - 1;
+    // Errors from before the frame are not the renderer's; between sparse checks they are.
+    if (errorCheckInterval_ <= 1 || frame_ == 1)
+        while (glGetError() != GL_NO_ERROR) {
+        }
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     RenderSystem* system = RenderSystem::Of(scene);
@@ -89,8 +93,10 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
         PassTimer timed(stats, RenderPass::Screen);
         DrawScreen(scene, mapping, stats);
     }
-    stats.glError = glGetError();
-    while (glGetError() != GL_NO_ERROR) {
+    if (checkErrors) {
+        stats.glError = glGetError();
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
     if (stats.glError != GL_NO_ERROR && !reportedGlError_) {
         reportedGlError_ = true;
@@ -99,6 +105,11 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
         Debug::LogError(text);
     }
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::SetErrorCheckInterval(int frames) {
+    errorCheckInterval_ = std::max(1, frames);
+    framesUntilErrorCheck_ = 0;
 }
 
 void GlRenderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }

@@ -30,6 +30,11 @@ public:
     // For weak GPUs: a shadow map of a quarter of the texels (its clearing and filling cost as
     // much as shading the view on a software GPU), so shadow edges are a little coarser.
     void SetLowQuality(bool low);
+    // GL errors are read every this many frames (RenderStats::glError), every frame by default;
+    // the next frame is read, then every `frames`-th, each read reporting all since the last.
+    // In a browser each read waits for the GPU to finish all that was sent (a round trip to the
+    // GPU process): read every frame, it halves the frame rate or worse.
+    void SetErrorCheckInterval(int frames);
 
 private:
     void DrawWorldCanvases(Scene& scene, const class Camera& camera, RenderStats& stats);
@@ -46,6 +51,8 @@ private:
     float renderScale_ = 1;
     bool worldTargetRefused_ = false;
     int frame_ = 0;
+    int errorCheckInterval_ = 1;
+    int framesUntilErrorCheck_ = 0;
     bool reportedGlError_ = false;
 };
 

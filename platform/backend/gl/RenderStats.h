@@ -21,7 +21,7 @@ struct RenderStats {
     int uiQuads = 0;
     double cpuMilliseconds = 0;   // the whole frame in the renderer, GL calls included
     double drawMilliseconds = 0;  // of that, inside the draw calls (a software GL shades there)
-    unsigned glError = 0;         // the first GL error the frame raised, 0 when none
+    unsigned glError = 0;         // the first GL error the frame raised, 0 when none or not read this frame
     // With `profile` set before the frame, each pass waits for the GPU to finish it, so its time
     // here is what it cost (the passes then no longer overlap: a profile's frames are slower).
     bool profile = false;
