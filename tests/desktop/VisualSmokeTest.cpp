@@ -197,6 +197,24 @@ TEST_F(VisualSmokeTest, SkyboxCameraShadesTheSkyFromHorizonToZenith) {
     EXPECT_LT(between.r, ToRgb(horizon).r - 3);
 }
 
+// A view whose every ray points down has no sky above its horizon: it is cleared to the
+// horizon's colour instead of shading the gradient, the same picture. Looking down just enough
+// to keep the top edge above the horizon still shades it (its top row lighter than the bottom).
+TEST_F(VisualSmokeTest, AViewBelowTheHorizonSeesOnlyTheHorizonColour) {
+    Camera* camera = MainCamera();
+    camera->clearFlags = CameraClearFlags::Skybox;
+    Color horizon = Color::Lerp(kSky, Color::white(), 0.3f);
+    camera->transform()->SetPositionAndRotation({0, 10, 0}, Quaternion::Euler(60, 0, 0));
+    Pixels down = Render();
+    for (Vector2 at : {Vector2{2, 2}, Vector2{Screen::width() / 2, Screen::height() / 2},
+                       Vector2{Screen::width() - 2, Screen::height() - 2}})
+        ExpectNear(At(down, at), ToRgb(horizon), 2, "looking down");
+    camera->transform()->SetPositionAndRotation({0, 10, 0}, Quaternion::Euler(10, 0, 0));
+    Pixels level = Render();
+    EXPECT_LT(At(level, {Screen::width() / 2, Screen::height() - 2}).r, ToRgb(horizon).r - 3)
+        << "the top edge's rays rise: the gradient is shaded";
+}
+
 TEST_F(VisualSmokeTest, EveryLightAddsItsColourAndTheEnvironmentSetsSkyAndFog) {
     Camera* camera = MainCamera();
     Sun();

@@ -432,9 +432,13 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    bool sky = camera.clearFlags == CameraClearFlags::Skybox && !LooksBelowTheHorizon(viewProjection);
     GLbitfield clear = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
-        Color c = Look(camera).zenith;
+        // A Skybox camera that sees no sky above the horizon sees only the horizon's colour.
+        EnvironmentLook look = Look(camera);
+        Color c = camera.clearFlags == CameraClearFlags::Skybox && !sky ? look.horizon : look.zenith;
         glClearColor(c.r, c.g, c.b, 1.0f);
         clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
@@ -443,7 +447,6 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     if (clear) glClear(clear);
     glDisable(GL_SCISSOR_TEST);
 
-    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -451,7 +454,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadowTexture_ : 0);
-    DrawMeshes(camera, viewProjection, camera.clearFlags == CameraClearFlags::Skybox, stats);
+    DrawMeshes(camera, viewProjection, sky, stats);
     glDisable(GL_CULL_FACE);
     {
         PassTimer timed(stats, RenderPass::Lines);
@@ -463,6 +466,19 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// Whether every view ray points level or down. The rays' directions are affine over the screen
+// (far-plane point minus near-plane point), so the four corners decide; the sky's gradient starts
+// at the horizon, so such a view's sky is all the horizon's colour.
+bool SceneRenderer::LooksBelowTheHorizon(const Matrix4x4& viewProjection) {
+    Matrix4x4 inverse = viewProjection.inverse();
+    for (int corner = 0; corner < 4; ++corner) {
+        float x = corner & 1 ? 1.0f : -1.0f, y = corner & 2 ? 1.0f : -1.0f;
+        Vector3 nearPoint = inverse.MultiplyPoint({x, y, -1}), farPoint = inverse.MultiplyPoint({x, y, 1});
+        if (farPoint.y - nearPoint.y > 0) return false;
+    }
+    return true;
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {

@@ -103,6 +103,7 @@ private:
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     void DrawLines(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     void DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    static bool LooksBelowTheHorizon(const Matrix4x4& viewProjection);
     EnvironmentLook Look(const Camera& camera) const { return LookFor(camera, settings_, environment); }
     void GatherLights(RenderSystem& system);
     void SetLights(const GlProgram& p);
