@@ -202,11 +202,17 @@ int RunDesktopGame(const Options& o, ContentDatabase& db) {
     d.screenshot = o.screenshot;
     d.sizes = o.sizes;
     if (!o.sizes.empty()) std::tie(d.width, d.height) = o.sizes.front();
+    if (o.window) std::tie(d.width, d.height) = *o.window;
+    // A picture run ends at its picture.
+    if (o.screenshot.empty() && o.capture.empty()) d.seconds = o.seconds.value_or(0.0);
+    d.frameReportFrom = o.frameReportFrom.value_or(-1.0);
+    d.profilePasses = o.profilePasses;
     d.capture = o.capture;
     d.after = o.after.value_or(0.0);
     d.script = o.script;
     d.development = o.development;
     d.renderScale = o.renderScale;
+    d.lowQuality = o.lowQuality;
     std::unique_ptr<Scenario> script;
     if (!LoadScript(o, script)) return 2;
     unsigned seed = o.seed.value_or(script && script->seed ? *script->seed : 1u);

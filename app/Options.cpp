@@ -30,10 +30,15 @@ const char* HelpText() {
            "  --check-content       load every content file, list every error, exit 1 if any\n"
            "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
            "  --sizes WxH,...       with --screenshot: the same moment at each window size, into FILE_WxH.png\n"
+           "  --window WxH          the window's size (default 1280x720)\n"
+           "  --frame-report S      play S seconds undrawn, then draw every frame unpaced and print the frame\n"
+           "                        times' median and 95th percentile at the end (a benchmark; with --seconds)\n"
+           "  --profile-passes      with --frame-report: the GPU finishes each render pass, timed apart\n"
            "  --capture FILE        play in the window, save its picture at --after S and quit\n"
            "  --after S             seconds of play before the screenshot or capture\n"
            "  --dev                 development mode (300 fps target, frame-time readout)\n"
-           "  --quality low|high    low: the world at half the window's resolution, for weak GPUs\n"
+           "  --quality low|high    low: the world at half the window's resolution and coarser shadows,\n"
+           "                        for weak GPUs\n"
            "  --render-scale S      the world at this fraction of the window's resolution (0.25 to 1)\n"
            "  --help                this text\n";
 }
@@ -115,6 +120,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.checkContent = true;
         else if (a == "--dev")
             o.development = true;
+        else if (a == "--profile-passes")
+            o.profilePasses = true;
         else if (a == "--memory-store")
             o.memoryStore = true;
         else if (a == "--quality") {
@@ -124,7 +131,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--quality needs low or high, not \"" + std::string(*v) + "\"";
                 return std::nullopt;
             }
-            o.renderScale = *v == "low" ? kLowQualityRenderScale : 1.0f;
+            o.lowQuality = *v == "low";
+            o.renderScale = o.lowQuality ? kLowQualityRenderScale : 1.0f;
         } else if (a == "--render-scale") {
             auto v = number("a fraction from 0.25 to 1", 0.25, 1, false);
             if (!v) return std::nullopt;
@@ -193,6 +201,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                         std::string(*v) + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--window") {
+            auto v = value("a window size like 1280x720");
+            if (!v) return std::nullopt;
+            std::vector<std::pair<int, int>> one;
+            if (!ParseSizes(*v, one) || one.size() != 1) {
+                error = "--window needs one window size of 64 to 8192 pixels a side like 1280x720, not \"" +
+                        std::string(*v) + "\"";
+                return std::nullopt;
+            }
+            o.window = one.front();
+        } else if (a == "--frame-report") {
+            auto v = number("a number of seconds from 0 to 1e7", 0, kMaxSeconds, false);
+            if (!v) return std::nullopt;
+            o.frameReportFrom = *v;
         } else if (a == "--capture") {
             auto v = value("a file");
             if (!v) return std::nullopt;
@@ -236,6 +258,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.record.empty() && (o.headless || !o.screenshot.empty())) {
         error = "--record records a desktop session; it cannot be combined with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (o.window && (!o.sizes.empty() || o.headless)) {
+        error = o.headless ? "--window sizes the window: it cannot be combined with --headless"
+                           : "--window and --sizes cannot be combined (--sizes names the screenshot's window sizes)";
+        return std::nullopt;
+    }
+    if (o.frameReportFrom && (o.headless || !o.screenshot.empty() || !o.capture.empty() || !o.seconds)) {
+        error =
+            "--frame-report times the window's frames: it needs --seconds and cannot be combined with "
+            "--headless, --screenshot or --capture";
+        return std::nullopt;
+    }
+    if (o.profilePasses && !o.frameReportFrom) {
+        error = "--profile-passes times the passes of a frame report: it needs --frame-report";
+        return std::nullopt;
+    }
+    if (o.frameReportFrom && *o.frameReportFrom >= *o.seconds) {
+        error = "--frame-report needs fewer seconds than --seconds, or no frame is timed";
         return std::nullopt;
     }
     if (!o.sizes.empty() && o.screenshot.empty()) {

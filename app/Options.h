@@ -23,8 +23,11 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string capture;
-    std::vector<std::pair<int, int>> sizes;  // window sizes the screenshot is taken at, first one first
-    std::string record;                      // the desktop session is written here as a scenario script
+    std::vector<std::pair<int, int>> sizes;     // window sizes the screenshot is taken at, first one first
+    std::optional<std::pair<int, int>> window;  // the window's size
+    std::optional<double> frameReportFrom;      // seconds of play before the window's frames are timed
+    bool profilePasses = false;                 // the frame report times each render pass apart
+    std::string record;                         // the desktop session is written here as a scenario script
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<double> after;
@@ -33,6 +36,7 @@ struct Options {
     std::optional<double> maxSeconds;  // of real time, for a headless run or autoplay
     // The fraction of the window's pixels the world is drawn at (--quality, --render-scale).
     float renderScale = 1;
+    bool lowQuality = false;  // --quality low: cheaper shadows too
 };
 
 // The world's render scale at --quality low: a quarter of the pixels to shade.

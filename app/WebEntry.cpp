@@ -71,6 +71,7 @@ int RunWeb() {
     Prefs::Install(std::make_unique<WebPrefsStore>(kDataFolder));
     if (!Prefs::loadProblem().empty()) std::fprintf(stderr, "%s\n", Prefs::loadProblem().c_str());
     session->options.renderScale = PageRenderScale();
+    session->options.lowQuality = PageRenderScale() < 0.75f;
     return StartInBrowser(session->options, session->db) ? 0 : StartFailed();
 }
 

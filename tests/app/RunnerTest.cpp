@@ -124,7 +124,17 @@ TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
                              "--quality medium",
                              "--render-scale 0.1",
                              "--render-scale 2",
-                             "--render-scale"}) {
+                             "--render-scale",
+                             "--window 1280",
+                             "--window 1280x720,720x1280",
+                             "--window 32x32",
+                             "--window 1280x720 --headless",
+                             "--window 1280x720 --screenshot a.png --sizes 1280x720",
+                             "--frame-report 5",
+                             "--frame-report 5 --seconds 5",
+                             "--frame-report 1 --seconds 5 --headless",
+                             "--frame-report 1 --seconds 5 --capture a.png",
+                             "--profile-passes --seconds 5"}) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -134,9 +144,10 @@ TEST(Runner, BadFlagsGetOneLineAndExitTwo) {
 TEST(Runner, HelpListsEveryFlag) {
     GameRun r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--headless", "--content", "--data-dir", "--script", "--seconds", "--frames", "--seed",
-                             "--frame-time", "--check-content", "--screenshot", "--sizes", "--capture", "--after",
-                             "--record", "--max-seconds", "--quality", "--render-scale"})
+    for (const char* flag : {"--headless", "--content",      "--data-dir",   "--script",        "--seconds",
+                             "--frames",   "--seed",         "--frame-time", "--check-content", "--screenshot",
+                             "--sizes",    "--capture",      "--after",      "--record",        "--max-seconds",
+                             "--quality",  "--render-scale", "--window",     "--frame-report",  "--profile-passes"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -23,16 +23,24 @@ VirtualDisplay& Display() {
 struct CommandResult {
     int exitCode;
     std::string errors;
+    std::string output;
 };
 
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    return text;
+}
+
 CommandResult Roadhold(const std::string& args) {
-    std::filesystem::path err = std::filesystem::temp_directory_path() / ("rh_shot_err_" + std::to_string(getpid()));
-    std::string command = std::string(ROADHOLD_BINARY) + " --memory-store " + args + " >/dev/null 2>" + err.string();
+    std::filesystem::path tmp = std::filesystem::temp_directory_path();
+    std::filesystem::path err = tmp / ("rh_shot_err_" + std::to_string(getpid()));
+    std::filesystem::path out = tmp / ("rh_shot_out_" + std::to_string(getpid()));
+    std::string command =
+        std::string(ROADHOLD_BINARY) + " --memory-store " + args + " >" + out.string() + " 2>" + err.string();
     int status = std::system(command.c_str());
-    std::ifstream in(err);
-    std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(err), Slurp(out)};
 }
 
 // Width and height from a PNG's header chunk.
@@ -88,6 +96,21 @@ TEST_F(ScreenshotCommandTest, AScriptDrivesTheRunAndItsFailuresFailIt) {
     EXPECT_NE(r.errors.find("expected Time.timeScale equals 3, found 2"), std::string::npos) << r.errors;
     EXPECT_EQ(r.errors.find("equals 2,"), std::string::npos) << "the step that held is not reported: " << r.errors;
     EXPECT_TRUE(std::filesystem::exists(png)) << "the picture is taken all the same";
+}
+
+// The benchmark's run: the window at its --window size, stopped at --seconds, every frame from
+// --frame-report on timed (0.2 s to 0.5 s at the script's 1/60 s step: frames 12 to 29).
+TEST_F(ScreenshotCommandTest, AFrameReportTimesTheWindowsFramesFromItsStartToTheEnd) {
+    std::filesystem::path script = dir_ / "steady.json";
+    std::ofstream(script)
+        << R"({ "frameTime": 0.016666668, "steps": [ { "at": 0.9, "expect": "Time.timeScale", "equals": 1 } ] })";
+    CommandResult r =
+        Roadhold("--window 320x200 --frame-report 0.2 --seconds 0.5 --profile-passes --script " + script.string());
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.output.find("frames: 18 timed at 320x200, render scale 1.00: frame time p50 "), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("  interface "), std::string::npos) << "each pass is listed: " << r.output;
+    EXPECT_EQ(r.output.find("scenario: 1 passed"), std::string::npos) << "the run ends at --seconds: " << r.output;
 }
 
 }  // namespace

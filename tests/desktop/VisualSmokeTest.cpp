@@ -165,6 +165,22 @@ void ExpectNear(Rgb actual, Rgb expected, int tolerance, const char* what) {
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
 }
 
+// A browser's error read waits for the GPU, so it reads every few frames: an error raised
+// between reads is still the next read's, not lost by the frames that do not read.
+TEST_F(VisualSmokeTest, SparseErrorChecksReportAnErrorAtTheNextCheck) {
+    GlRenderer& renderer = Harness()->renderer;
+    Harness()->target.Bind();
+    renderer.SetErrorCheckInterval(3);
+    std::vector<unsigned> seen;
+    for (int frame = 0; frame < 7; ++frame) {
+        if (frame == 1) glEnable(0x7fff);  // not a capability: GL_INVALID_ENUM
+        renderer.RenderFrame(&scene(), mapping_, stats_);
+        seen.push_back(stats_.glError);
+    }
+    renderer.SetErrorCheckInterval(1);
+    EXPECT_EQ(seen, (std::vector<unsigned>{0, 0, 0, GL_INVALID_ENUM, 0, 0, 0}));
+}
+
 TEST_F(VisualSmokeTest, SkyboxCameraShadesTheSkyFromHorizonToZenith) {
     Camera* camera = MainCamera();
     camera->transform()->SetPositionAndRotation({0, 1, 0}, Quaternion::identity());
@@ -179,6 +195,24 @@ TEST_F(VisualSmokeTest, SkyboxCameraShadesTheSkyFromHorizonToZenith) {
     Rgb between = At(p, {Screen::width() / 2, Screen::height() * 0.65f});
     EXPECT_GT(between.r, ToRgb(kSky).r + 3);
     EXPECT_LT(between.r, ToRgb(horizon).r - 3);
+}
+
+// A view whose every ray points down has no sky above its horizon: it is cleared to the
+// horizon's colour instead of shading the gradient, the same picture. Looking down just enough
+// to keep the top edge above the horizon still shades it (its top row lighter than the bottom).
+TEST_F(VisualSmokeTest, AViewBelowTheHorizonSeesOnlyTheHorizonColour) {
+    Camera* camera = MainCamera();
+    camera->clearFlags = CameraClearFlags::Skybox;
+    Color horizon = Color::Lerp(kSky, Color::white(), 0.3f);
+    camera->transform()->SetPositionAndRotation({0, 10, 0}, Quaternion::Euler(60, 0, 0));
+    Pixels down = Render();
+    for (Vector2 at : {Vector2{2, 2}, Vector2{Screen::width() / 2, Screen::height() / 2},
+                       Vector2{Screen::width() - 2, Screen::height() - 2}})
+        ExpectNear(At(down, at), ToRgb(horizon), 2, "looking down");
+    camera->transform()->SetPositionAndRotation({0, 10, 0}, Quaternion::Euler(10, 0, 0));
+    Pixels level = Render();
+    EXPECT_LT(At(level, {Screen::width() / 2, Screen::height() - 2}).r, ToRgb(horizon).r - 3)
+        << "the top edge's rays rise: the gradient is shaded";
 }
 
 TEST_F(VisualSmokeTest, EveryLightAddsItsColourAndTheEnvironmentSetsSkyAndFog) {

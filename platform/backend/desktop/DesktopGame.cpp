@@ -5,10 +5,12 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -58,6 +60,7 @@ private:
     void WatchVsync(double frameTime);
     bool SavePicture(const std::string& file);
     bool SavePictureAtEverySize();
+    void PrintFrameReport() const;
 
     const DesktopOptions& o_;
     const bool screenshotMode_;
@@ -79,6 +82,12 @@ private:
     int frame_ = 0;
     double simulated_ = 0;
     int exitCode_ = 0;
+    // The frame report's timed frames.
+    std::vector<double> frameMilliseconds_;
+    double rendererMilliseconds_ = 0;
+    long drawCalls_ = 0;
+    long triangles_ = 0, instances_ = 0;
+    double passMilliseconds_[static_cast<int>(RenderPass::Count)] = {};
 };
 
 bool DesktopGame::Open() {
@@ -99,6 +108,9 @@ bool DesktopGame::Open() {
         return false;
     }
     renderer_.SetRenderScale(o_.renderScale);
+    renderer_.SetLowQuality(o_.lowQuality);
+    if (browser_) renderer_.SetErrorCheckInterval(600);  // ten seconds at 60 fps
+    stats_.profile = o_.profilePasses;
     Resized();
     if (screenshotMode_ && !offscreen_.Resize(mapping_.drawableWidth, mapping_.drawableHeight)) {
         std::fprintf(stderr, "roadhold: cannot make a %dx%d off-screen target for the screenshot\n",
@@ -226,11 +238,15 @@ bool DesktopGame::Begin(ContentDatabase& db) {
 }
 
 bool DesktopGame::Step() {
+    auto start = std::chrono::steady_clock::now();
     // Pictures and scripts step a fixed frame time, so the same run gives the same frames.
     const double fixedStep = o_.frameTime > 0 ? o_.frameTime : (screenshotMode_ || captureMode_ ? 1.0 / 60.0 : 0.0);
     double frameTime = fixedStep;
     double realFrameTime = wallClock_.Wait(0);
-    if (!screenshotMode_) {
+    const bool reporting = o_.frameReportFrom >= 0;
+    const bool timed = reporting && simulated_ >= o_.frameReportFrom - 1e-9;
+    if (reporting) renderThisFrame_ = timed;
+    if (!screenshotMode_ && !reporting) {
         MatchVsync();
         // Vsync paces a visible window; a minimised one, or a display that ignores vsync
         // (virtual screens, some drivers), would spin without the pacer. The browser paces itself.
@@ -251,15 +267,50 @@ bool DesktopGame::Step() {
         exitCode_ = saved ? 0 : 1;
         return false;
     }
-    if (!screenshotMode_ && !browser_) window_.Present();
+    if (!screenshotMode_ && !browser_ && renderThisFrame_) window_.Present();
+    if (timed) {
+        frameMilliseconds_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        rendererMilliseconds_ += stats_.cpuMilliseconds;
+        drawCalls_ += stats_.drawCalls;
+        triangles_ += stats_.triangles;
+        instances_ += stats_.meshInstances;
+        for (int p = 0; p < static_cast<int>(RenderPass::Count); ++p)
+            passMilliseconds_[p] += stats_.passMilliseconds[p];
+    }
     if (SceneManager::loadFailed()) {
         exitCode_ = 1;
         return false;
     }
+    if (o_.seconds > 0 && simulated_ >= o_.seconds - 1e-9) return false;
     return !(Application::quitRequested() || (o_.finished && o_.finished()));
 }
 
+// The timed frames' wall-clock times, whole frames (the game's step, drawing and presenting),
+// as the median and the 95th percentile, for benchmarks.
+void DesktopGame::PrintFrameReport() const {
+    if (frameMilliseconds_.empty()) {
+        std::printf("frames: none timed (the run ended before %.2f s of play)\n", o_.frameReportFrom);
+        return;
+    }
+    std::vector<double> sorted = frameMilliseconds_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    double n = static_cast<double>(sorted.size());
+    std::printf(
+        "frames: %zu timed at %dx%d, render scale %.2f: frame time p50 %.2f ms (%.1f fps), p95 %.2f ms; renderer "
+        "%.2f ms and %.0f draw calls per frame\n",
+        sorted.size(), mapping_.drawableWidth, mapping_.drawableHeight, o_.renderScale, at(0.5), 1000.0 / at(0.5),
+        at(0.95), rendererMilliseconds_ / n, static_cast<double>(drawCalls_) / n);
+    std::printf("  %.0f meshes and %.0f triangles per frame (the shadow map's included)\n",
+                static_cast<double>(instances_) / n, static_cast<double>(triangles_) / n);
+    if (!o_.profilePasses) return;
+    for (int p = 0; p < static_cast<int>(RenderPass::Count); ++p)
+        std::printf("  %-20s %6.2f ms per frame\n", kRenderPassNames[p], passMilliseconds_[p] / n);
+}
+
 int DesktopGame::End() {
+    if (o_.frameReportFrom >= 0) PrintFrameReport();
     if (o_.afterLastFrame) o_.afterLastFrame();
     Prefs::Save();
     SceneManager::Uninstall();

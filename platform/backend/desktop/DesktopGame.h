@@ -16,9 +16,15 @@ struct DesktopOptions {
     double frameTime = 0;    // a fixed step per frame (scripted runs); 0: the display's pace
     std::string script;      // the scenario script driving the run, if any (for messages)
     bool development = false;
-    float renderScale = 1;  // the world's fraction of the window's resolution (GlRenderer)
+    float renderScale = 1;    // the world's fraction of the window's resolution (GlRenderer)
+    bool lowQuality = false;  // cheaper shadows (GlRenderer::SetLowQuality)
     int startScene = 0;
     int width = 1280, height = 720;
+    double seconds = 0;  // the run ends after this much game time; 0: no limit
+    // >= 0: the frames after this many seconds of play are drawn unpaced and timed, and their
+    // frame times summed up at the end; the frames before are played without being drawn.
+    double frameReportFrom = -1;
+    bool profilePasses = false;  // the report times each render pass apart (RenderStats::profile)
     // With a screenshot: the same moment drawn at each of these window sizes (the first is the
     // window's), saved as the screenshot's name with _WxH before its extension.
     std::vector<std::pair<int, int>> sizes;

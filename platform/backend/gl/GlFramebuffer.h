@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// An off-screen colour and depth target, for screenshots from a hidden window.
+// An off-screen colour and depth target, for screenshots from a hidden window and the scaled
+// world. The colour is a texture, so it can be drawn stretched over another target.
 class GlFramebuffer {
 public:
     GlFramebuffer() = default;
@@ -16,6 +17,7 @@ public:
     void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
     int width() const { return width_; }
     int height() const { return height_; }
+    GLuint colorTexture() const { return color_; }
 
 private:
     void Free();

@@ -36,14 +36,41 @@ bool NearView(const Matrix4x4& viewProjection, const Vector3& p) {
 
 }  // namespace
 
-bool GlRenderer::Init(std::string& error) { return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error); }
+// One triangle over the whole target, sampling the scaled world with a linear filter: what a
+// filtered framebuffer blit does, without the blit's general path (which a software GPU takes
+// at several times the cost of this one texture lookup per pixel).
+constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+constexpr const char* kUpscaleFragment = R"(
+uniform sampler2D uWorld;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uWorld, vUv).rgb, 1.0); }
+)";
+
+bool GlRenderer::Init(std::string& error) {
+    return scene_.Init(error) && painter_.Init(ROADHOLD_FONT_FILE, error) &&
+           upscale_.Build(kUpscaleVertex, kUpscaleFragment, "", error);
+}
 
 void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderStats& stats) {
     auto start = std::chrono::steady_clock::now();
+    bool profile = stats.profile;
     stats = RenderStats{};
+    stats.profile = profile;
     ++frame_;
-    while (glGetError() != GL_NO_ERROR) {  // errors from before the frame are not the renderer's
-    }
+    const bool checkErrors = framesUntilErrorCheck_ == 0;
+    framesUntilErrorCheck_ = checkErrors ? errorCheckInterval_ - 1 : framesUntilErrorCheck_ - 1;
+    // Errors from before the frame are not the renderer's; between sparse checks they are.
+    if (errorCheckInterval_ <= 1 || frame_ == 1)
+        while (glGetError() != GL_NO_ERROR) {
+        }
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     RenderSystem* system = RenderSystem::Of(scene);
@@ -57,13 +84,19 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
         scene_.BeginFrame(*system, shadowCamera, frame_, stats);
         for (const Camera* camera : cameras) {
             scene_.DrawCamera(*camera, world.LogicalToDrawable(camera->pixelRect()), stats);
+            PassTimer timed(stats, RenderPass::WorldCanvases);
             DrawWorldCanvases(*scene, *camera, stats);
         }
     }
-    EndWorld(world, mapping, target);
-    DrawScreen(scene, mapping, stats);
-    stats.glError = glGetError();
-    while (glGetError() != GL_NO_ERROR) {
+    EndWorld(world, mapping, target, stats);
+    {
+        PassTimer timed(stats, RenderPass::Screen);
+        DrawScreen(scene, mapping, stats);
+    }
+    if (checkErrors) {
+        stats.glError = glGetError();
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
     if (stats.glError != GL_NO_ERROR && !reportedGlError_) {
         reportedGlError_ = true;
@@ -74,7 +107,16 @@ void GlRenderer::RenderFrame(Scene* scene, const ScreenMapping& mapping, RenderS
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+void GlRenderer::SetErrorCheckInterval(int frames) {
+    errorCheckInterval_ = std::max(1, frames);
+    framesUntilErrorCheck_ = 0;
+}
+
 void GlRenderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+void GlRenderer::SetLowQuality(bool low) {
+    scene_.environment.shadowMapSize = low ? 1024 : RenderEnvironment{}.shadowMapSize;
+}
 
 ScreenMapping GlRenderer::BeginWorld(const ScreenMapping& mapping, GLint target, bool drawsWorld) {
     ScreenMapping world = mapping;
@@ -99,12 +141,25 @@ ScreenMapping GlRenderer::BeginWorld(const ScreenMapping& mapping, GLint target,
     return world;
 }
 
-void GlRenderer::EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target) {
+void GlRenderer::EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target, RenderStats& stats) {
     if (world.drawableWidth == mapping.drawableWidth && world.drawableHeight == mapping.drawableHeight) return;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, world.drawableWidth, world.drawableHeight, 0, 0, mapping.drawableWidth,
-                      mapping.drawableHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    PassTimer timed(stats, RenderPass::Upscale);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, mapping.drawableWidth, mapping.drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    upscale_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, worldTarget_.colorTexture());
+    glUniform1i(upscale_.Uniform("uWorld"), 0);
+    glBindVertexArray(0);
+    {
+        DrawCall counted(stats);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     // The interface is drawn over the stretched world without its depth.
     glClear(GL_DEPTH_BUFFER_BIT);
 }

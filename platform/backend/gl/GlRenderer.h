@@ -27,6 +27,14 @@ public:
     // stays sharp. Clamped to 0.25..1; 1 draws straight into the target.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // For weak GPUs: a shadow map of a quarter of the texels (its clearing and filling cost as
+    // much as shading the view on a software GPU), so shadow edges are a little coarser.
+    void SetLowQuality(bool low);
+    // GL errors are read every this many frames (RenderStats::glError), every frame by default;
+    // the next frame is read, then every `frames`-th, each read reporting all since the last.
+    // In a browser each read waits for the GPU to finish all that was sent (a round trip to the
+    // GPU process): read every frame, it halves the frame rate or worse.
+    void SetErrorCheckInterval(int frames);
 
 private:
     void DrawWorldCanvases(Scene& scene, const class Camera& camera, RenderStats& stats);
@@ -34,14 +42,17 @@ private:
     // Binds and clears where the world is drawn; returns its mapping: the scaled target's, or
     // the frame's own.
     ScreenMapping BeginWorld(const ScreenMapping& mapping, GLint target, bool drawsWorld);
-    void EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target);
+    void EndWorld(const ScreenMapping& world, const ScreenMapping& mapping, GLint target, RenderStats& stats);
 
     SceneRenderer scene_;
     UiPainter painter_;
     GlFramebuffer worldTarget_;
+    GlProgram upscale_;  // draws the scaled world stretched over the frame
     float renderScale_ = 1;
     bool worldTargetRefused_ = false;
     int frame_ = 0;
+    int errorCheckInterval_ = 1;
+    int framesUntilErrorCheck_ = 0;
     bool reportedGlError_ = false;
 };
 

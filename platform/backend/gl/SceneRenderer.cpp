@@ -14,6 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/runtime/Debug.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -83,15 +84,26 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
 
+bool SceneRenderer::BuildMeshProgram(int v, std::string& error) {
+    bool lit = !(v & kUnlit);
+    std::string defines =
+        std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "") +
+        (v & kVertexColors ? "#define VERTEX_COLORS\n" : "") + (v & kTextured ? "#define TEXTURED\n" : "") +
+        (lit && (v & kGlossy) ? "#define GLOSSY\n" : "") + (v & kEmissive ? "#define EMISSIVE\n" : "") +
+        (lit && (v & kSmooth) ? "#define WITH_NORMAL\n" : "") + (v & kTextured ? "#define WITH_UV\n" : "") +
+        ((lit && (v & kGlossy)) || (v & kEmissive) ? "#define WITH_EXTRA\n" : "") +
+        (lit ? "#define WITH_SHADOW\n" : "");
+    auto program = std::make_unique<GlProgram>();
+    if (!program->Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, error)) return false;
+    meshPrograms_[v] = std::move(program);
+    return true;
+}
+
 bool SceneRenderer::Init(std::string& error) {
-    for (int v = 0; v < kVariants; ++v) {
-        std::string defines =
-            std::string(v & kUnlit ? "#define UNLIT\n" : "") + (v & kSmooth ? "#define SMOOTH\n" : "") +
-            (v & kVertexColors ? "#define VERTEX_COLORS\n" : "") + (v & kTextured ? "#define TEXTURED\n" : "");
-        meshPrograms_[v] = std::make_unique<GlProgram>();
-        if (!meshPrograms_[v]->Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, error)) return false;
-    }
-    if (!depthProgram_.Build(shaders::kMeshVertex, shaders::kDepthFragment, "", error) ||
+    // The plain variant now, so a driver that cannot build it says so at the start; the others
+    // when first drawn (most of the 64 never are).
+    if (!BuildMeshProgram(0, error)) return false;
+    if (!depthProgram_.Build(shaders::kMeshVertex, shaders::kDepthFragment, "#define DEPTH_ONLY\n", error) ||
         !particleAlpha_.Build(shaders::kParticleVertex, shaders::kParticleFragment, "", error) ||
         !particleAdditive_.Build(shaders::kParticleVertex, shaders::kParticleFragment, "#define ADDITIVE", error) ||
         !lineProgram_.Build(shaders::kLineVertex, shaders::kLineFragment, "", error) ||
@@ -134,13 +146,26 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-GlProgram& SceneRenderer::MeshProgram(int variant) { return *meshPrograms_[variant & (kVariants - 1)]; }
+GlProgram& SceneRenderer::MeshProgram(int variant) {
+    int v = variant & (kVariants - 1);
+    uint64_t bit = uint64_t{1} << v;
+    if (!meshPrograms_[v] && !(failedVariants_ & bit)) {
+        std::string error;
+        if (!BuildMeshProgram(v, error)) {
+            failedVariants_ |= bit;  // told once, then drawn plain
+            Debug::LogError("the renderer cannot build a mesh shader variant; drawing it plain: " + error);
+        }
+    }
+    return meshPrograms_[v] ? *meshPrograms_[v] : *meshPrograms_[0];
+}
 
 void SceneRenderer::BeginFrame(RenderSystem& system, const Camera* shadowCamera, int frame, RenderStats& stats) {
     Gather(system, frame);
     shadowReady_ = false;
-    if (shadowCamera && light_ && light_->shadows && environment.shadowStrength > 0)
+    if (shadowCamera && light_ && light_->shadows && environment.shadowStrength > 0) {
+        PassTimer timed(stats, RenderPass::Shadow);
         DrawShadowMap(*shadowCamera, *light_, stats);
+    }
     if (frame % 120 == 0) {
         meshes_.Collect(frame);
         textures_.Collect();
@@ -183,7 +208,8 @@ void SceneRenderer::Gather(RenderSystem& system, int frame) {
         item.tiling = material.HasProperty("_Tiling") ? material.GetFloat("_Tiling") : 1.0f;
         item.variant =
             (IsUnlitShader(material.shaderName()) ? kUnlit : 0) | (material.IsKeywordEnabled("_SMOOTH") ? kSmooth : 0) |
-            (material.IsKeywordEnabled("_VERTEX_COLORS") ? kVertexColors : 0) | (item.texture ? kTextured : 0);
+            (material.IsKeywordEnabled("_VERTEX_COLORS") ? kVertexColors : 0) | (item.texture ? kTextured : 0) |
+            (emission.a > 0 ? kGlossy : 0) | (emission.r > 0 || emission.g > 0 || emission.b > 0 ? kEmissive : 0);
         item.transparent = color.a < 0.999f || material.IsKeywordEnabled("_ALPHABLEND_ON");
         item.castShadows = r->castShadows && !item.transparent;
         items_.push_back(item);
@@ -269,10 +295,12 @@ void SceneRenderer::DrawShadowMap(const Camera& camera, const Light& light, Rend
     constexpr float kCasterReach = 150.0f;  // tall things behind the view still cast into it
     lightViewProjection_ = Matrix4x4::Orthographic(lo.x, hi.x, lo.y, hi.y, lo.z - kCasterReach, hi.z) * lightView;
 
+    // Only what falls inside the light's box can shade the view.
+    Frustum lightBox(lightViewProjection_);
     size_t used = 0;
     batchIndex_.clear();
     for (const Item& item : items_)
-        if (item.castShadows && camera.DrawsLayer(item.layer)) {
+        if (item.castShadows && camera.DrawsLayer(item.layer) && lightBox.Overlaps(item.boundsMin, item.boundsMax)) {
             uint64_t key = reinterpret_cast<uintptr_t>(item.mesh);
             auto [it, added] = batchIndex_.try_emplace(key, used);
             if (added) {
@@ -333,6 +361,7 @@ void SceneRenderer::DrawBatches(std::vector<Batch*>& batches, bool depthOnly, Re
             glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b->instances.size()));
         }
+        stats.triangles += static_cast<long>(b->mesh->indexCount / 3) * static_cast<long>(b->instances.size());
         if (!depthOnly) {
             ++stats.batches;
             stats.meshInstances += static_cast<int>(b->instances.size());
@@ -390,8 +419,6 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const Camera& camera, c
     SetEnvironment(p, camera);
     Vector3 eye = camera.transform()->position();
     glUniform3f(p.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
-    glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
     glUniform1i(p.Uniform("uShadowMap"), static_cast<GLint>(kShadowUnit));
     glUniform1i(p.Uniform("uTexture"), static_cast<GLint>(kTextureUnit));
 }
@@ -405,9 +432,13 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    bool sky = camera.clearFlags == CameraClearFlags::Skybox && !LooksBelowTheHorizon(viewProjection);
     GLbitfield clear = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
-        Color c = Look(camera).zenith;
+        // A Skybox camera that sees no sky above the horizon sees only the horizon's colour.
+        EnvironmentLook look = Look(camera);
+        Color c = camera.clearFlags == CameraClearFlags::Skybox && !sky ? look.horizon : look.zenith;
         glClearColor(c.r, c.g, c.b, 1.0f);
         clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
@@ -416,8 +447,6 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     if (clear) glClear(clear);
     glDisable(GL_SCISSOR_TEST);
 
-    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProjection, stats);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -425,18 +454,42 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Rect& viewport, Rende
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadowTexture_ : 0);
-    DrawMeshes(camera, viewProjection, stats);
+    DrawMeshes(camera, viewProjection, sky, stats);
     glDisable(GL_CULL_FACE);
-    DrawLines(camera, viewProjection, stats);
-    DrawParticles(camera, viewProjection, stats);
+    {
+        PassTimer timed(stats, RenderPass::Lines);
+        DrawLines(camera, viewProjection, stats);
+    }
+    {
+        PassTimer timed(stats, RenderPass::Particles);
+        DrawParticles(camera, viewProjection, stats);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// Whether every view ray points level or down. The rays' directions are affine over the screen
+// (far-plane point minus near-plane point), so the four corners decide; the sky's gradient starts
+// at the horizon, so such a view's sky is all the horizon's colour.
+bool SceneRenderer::LooksBelowTheHorizon(const Matrix4x4& viewProjection) {
+    Matrix4x4 inverse = viewProjection.inverse();
+    for (int corner = 0; corner < 4; ++corner) {
+        float x = corner & 1 ? 1.0f : -1.0f, y = corner & 2 ? 1.0f : -1.0f;
+        Vector3 nearPoint = inverse.MultiplyPoint({x, y, -1}), farPoint = inverse.MultiplyPoint({x, y, 1});
+        if (farPoint.y - nearPoint.y > 0) return false;
+    }
+    return true;
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
     EnvironmentLook look = Look(camera);
     const Color &zenith = look.zenith, &horizon = look.horizon;
-    glDisable(GL_DEPTH_TEST);
+    // Where nothing opaque was drawn the depth is still the cleared far plane, which the sky's
+    // quad meets.
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     skyProgram_.Use();
     glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, viewProjection.inverse().m);
@@ -449,9 +502,10 @@ void SceneRenderer::DrawSky(const Camera& camera, const Matrix4x4& viewProjectio
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, bool sky, RenderStats& stats) {
     Frustum frustum(viewProjection);
     Vector3 eye = camera.transform()->position();
     size_t used = 0;
@@ -497,14 +551,23 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjec
     std::sort(opaque.begin(), opaque.end(), [](const Batch* a, const Batch* b) { return a->variant < b->variant; });
     std::sort(transparent.begin(), transparent.end(),
               [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
-    int variantsUsed = 0;
-    for (const Batch* b : opaque) variantsUsed |= 1 << b->variant;
-    for (const Batch* b : transparent) variantsUsed |= 1 << b->variant;
+    uint64_t variantsUsed = 0;
+    static_assert(kVariants <= 64);
+    for (const Batch* b : opaque) variantsUsed |= uint64_t{1} << b->variant;
+    for (const Batch* b : transparent) variantsUsed |= uint64_t{1} << b->variant;
     for (int v = 0; v < kVariants; ++v)
-        if (variantsUsed & (1 << v)) SetLightUniforms(MeshProgram(v), camera, viewProjection);
+        if (variantsUsed & (uint64_t{1} << v)) SetLightUniforms(MeshProgram(v), camera, viewProjection);
     glDisable(GL_BLEND);
-    DrawBatches(opaque, false, stats);
+    {
+        PassTimer timed(stats, RenderPass::Opaque);
+        DrawBatches(opaque, false, stats);
+    }
+    if (sky) {
+        PassTimer timed(stats, RenderPass::Sky);
+        DrawSky(camera, viewProjection, stats);
+    }
     if (transparent.empty()) return;
+    PassTimer timed(stats, RenderPass::Transparent);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -85,15 +85,25 @@ private:
         int layer;
     };
 
-    enum Variant { kUnlit = 1, kSmooth = 2, kVertexColors = 4, kTextured = 8, kVariants = 16 };
+    enum Variant {
+        kUnlit = 1,
+        kSmooth = 2,
+        kVertexColors = 4,
+        kTextured = 8,
+        kGlossy = 16,
+        kEmissive = 32,
+        kVariants = 64
+    };
 
     void Gather(RenderSystem& system, int frame);
     void DrawShadowMap(const Camera& camera, const Light& light, RenderStats& stats);
-    void DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    // The opaque meshes, the sky behind them when `sky`, then the see-through meshes.
+    void DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, bool sky, RenderStats& stats);
     void DrawBatches(std::vector<Batch*>& batches, bool depthOnly, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     void DrawLines(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     void DrawSky(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    static bool LooksBelowTheHorizon(const Matrix4x4& viewProjection);
     EnvironmentLook Look(const Camera& camera) const { return LookFor(camera, settings_, environment); }
     void GatherLights(RenderSystem& system);
     void SetLights(const GlProgram& p);
@@ -101,11 +111,13 @@ private:
     void BindInstances(const GlMesh& mesh, size_t byteOffset);
     void SetLightUniforms(const GlProgram& p, const Camera& camera, const Matrix4x4& viewProjection);
     GlProgram& MeshProgram(int variant);
+    bool BuildMeshProgram(int variant, std::string& error);
     bool EnsureShadowTarget();
 
     GlMeshCache meshes_;
     GlTextureCache textures_;
     std::unique_ptr<GlProgram> meshPrograms_[kVariants];
+    uint64_t failedVariants_ = 0;
     GlProgram depthProgram_, particleAlpha_, particleAdditive_, lineProgram_, skyProgram_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;

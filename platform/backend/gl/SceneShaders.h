@@ -7,7 +7,11 @@ namespace platform::shaders {
 // skips lighting; SMOOTH uses the vertex normals instead of the faceted low-poly look;
 // VERTEX_COLORS tints the material's colour by the model's painted colours (a hit flash's plain
 // material leaves them out, so the whole model turns white); TEXTURED multiplies the colour by the
-// material's picture, repeated uTiling times over the UVs; DEPTH_ONLY is the shadow pass.
+// material's picture, repeated uTiling times over the UVs; GLOSSY adds the highlights of a
+// material with a glossiness (most have none, and a software GPU pays for every pixel's pow);
+// EMISSIVE adds the emission colour. WITH_NORMAL, WITH_UV, WITH_EXTRA (emission and glossiness)
+// and WITH_SHADOW pass on only what the variant reads: a software GPU interpolates every output
+// at every pixel. DEPTH_ONLY (the shadow pass) passes on nothing.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,37 +25,65 @@ layout(location = 8) in vec4 aVertexColor;
 layout(location = 9) in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+#ifndef DEPTH_ONLY
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+#endif
+#ifdef WITH_NORMAL
+out vec3 vNormal;
+#endif
+#ifdef WITH_EXTRA
 out vec4 vEmission;
+#endif
+#ifdef WITH_SHADOW
 out vec4 vShadow;
+#endif
+#ifdef WITH_UV
 out vec2 vUv;
+#endif
 void main() {
-    vUv = aUv;
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+#ifndef DEPTH_ONLY
     vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
 #ifdef VERTEX_COLORS
     vColor = aColor * aVertexColor;
 #else
     vColor = aColor;
 #endif
+#endif
+#ifdef WITH_NORMAL
+    vNormal = mat3(model) * aNormal;
+#endif
+#ifdef WITH_EXTRA
     vEmission = aEmission;
+#endif
+#ifdef WITH_SHADOW
     vShadow = uLightViewProjection * world;
-    gl_Position = uViewProjection * world;
+#endif
+#ifdef WITH_UV
+    vUv = aUv;
+#endif
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
 precision highp sampler2DShadow;
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
+#ifdef WITH_NORMAL
+in vec3 vNormal;
+#endif
+#ifdef WITH_EXTRA
 in vec4 vEmission;
+#endif
+#ifdef WITH_SHADOW
 in vec4 vShadow;
+#endif
+#ifdef WITH_UV
 in vec2 vUv;
+#endif
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 uniform float uTiling;
@@ -65,22 +97,20 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;          // start, end; end <= start: no fog
 uniform vec3 uCameraPosition;
 uniform float uShadowStrength;   // 0: no shadow map this frame
-uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+#ifdef WITH_SHADOW
 float Lit() {
     if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015;
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * uShadowTexel;
-        sum += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return mix(1.0, sum * 0.25, uShadowStrength);
+    // One lookup: the map's linear filter already blends the four nearest texels' tests, and a
+    // texel is smaller than a pixel at battle distance, so more taps only cost.
+    return mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - bias)), uShadowStrength);
 }
+#endif
 
 void main() {
     vec3 toCamera = uCameraPosition - vWorld;
@@ -96,21 +126,32 @@ void main() {
     if (dot(n, toCamera) < 0.0) n = -n;
 #endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 view = normalize(toCamera);
     vec3 lit = ambient;
+    // Only the first light casts shadows; looked up once, not once per light.
+    float shadow = Lit();
+#ifdef GLOSSY
+    vec3 view = normalize(toCamera);
     vec3 shine = vec3(0.0);
+#endif
     for (int i = 0; i < 4; ++i) {
         if (i >= uLightCount) break;
         vec3 l = -uLightDirections[i];
-        float diffuse = max(dot(n, l), 0.0) * (i == 0 ? Lit() : 1.0);
-        vec3 h = normalize(l + view);
-        float specular = vEmission.a > 0.0 ? pow(max(dot(n, h), 0.0), 4.0 + vEmission.a * 60.0) * vEmission.a * diffuse : 0.0;
+        float diffuse = max(dot(n, l), 0.0);
+        if (i == 0) diffuse *= shadow;
         lit += uLightColors[i] * diffuse;
-        shine += uLightColors[i] * specular;
-    }
-    color = color * lit + shine;
+#ifdef GLOSSY
+        vec3 h = normalize(l + view);
+        shine += uLightColors[i] * pow(max(dot(n, h), 0.0), 4.0 + vEmission.a * 60.0) * vEmission.a * diffuse;
 #endif
+    }
+    color = color * lit;
+#ifdef GLOSSY
+    color += shine;
+#endif
+#endif
+#ifdef EMISSIVE
     color += vEmission.rgb;
+#endif
     if (uFogRange.y > uFogRange.x) {
         float fog = clamp((length(toCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         color = mix(color, uFogColor, fog);
@@ -183,13 +224,14 @@ void main() { fragColor = vColor; }
 )";
 
 // The sky behind a Skybox camera: from the horizon colour up to the zenith colour, by the height
-// of each pixel's view ray. Drawn over the viewport before anything else.
+// of each pixel's view ray. Drawn at the far plane after the opaque meshes, so only the pixels
+// they left open are shaded (a battle seen from above has none).
 inline constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
 out vec2 vNdc;
 void main() {
     vNdc = aCorner;
-    gl_Position = vec4(aCorner, 0.0, 1.0);
+    gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
