@@ -907,21 +907,24 @@ int RunAutoplay(const AutoplayOptions& o, ContentDatabase& db) {
         SceneManager::Uninstall();
         all.insert(all.end(), player.results().begin(), player.results().end());
     }
-    // The summary: per level, wins over seeds; then the totals.
+    // The summary: a level counts by its last try (the weak player's replays end in one result),
+    // per level the wins over seeds; then the totals.
+    std::map<std::pair<unsigned, int>, const LevelResult*> last;
+    for (const LevelResult& r : all) last[{r.seed, r.level}] = &r;
     std::map<int, std::pair<int, int>> byLevel;
     int won = 0, stars = 0;
-    for (const LevelResult& r : all) {
-        auto& [w, n] = byLevel[r.level];
-        w += r.won ? 1 : 0;
+    for (const auto& [key, r] : last) {
+        auto& [w, n] = byLevel[r->level];
+        w += r->won ? 1 : 0;
         ++n;
-        won += r.won ? 1 : 0;
-        stars += r.stars;
+        won += r->won ? 1 : 0;
+        stars += r->stars;
     }
     std::string lostLevels;
     for (const auto& [level, wn] : byLevel)
         if (wn.first < wn.second) lostLevels += " " + std::to_string(level);
     std::printf("summary: skill %s, %d seed(s), %d of %zu level(s) won, %d star(s)%s%s\n", SkillName(o.skill), o.seeds,
-                won, all.size(), stars, lostLevels.empty() ? "" : ", lost on levels", lostLevels.c_str());
+                won, last.size(), stars, lostLevels.empty() ? "" : ", lost on levels", lostLevels.c_str());
     return 0;
 }
 
