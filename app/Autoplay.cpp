@@ -77,9 +77,9 @@ std::string FormatResult(const LevelResult& r) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "seed %u level %d: %s, %d star(s), base health %.2f, coins earned %d spent %d, money %d, "
-                  "upgrades %d, %.1f s (%.1f s sped up), try %d",
+                  "upgrades %d, %.1f s (%.1f s sped up), pans %d, try %d",
                   r.seed, r.level, r.won ? "won" : "lost", r.stars, r.baseHealth, r.coinsEarned, r.coinsSpent,
-                  r.moneyAfter, r.upgrades, r.seconds, r.spedUpSeconds, r.attempt);
+                  r.moneyAfter, r.upgrades, r.seconds, r.spedUpSeconds, r.pans, r.attempt);
     return line;
 }
 
@@ -685,6 +685,7 @@ private:
 
     // Drags the field so a point off the screen comes towards its middle.
     void PanTowards(Vector3 screen) {
+        ++current_.pans;
         Vector2 middle{Screen::width() / 2, (kFieldBottom + Screen::height() - kFieldTopMargin) / 2};
         Vector2 shift{std::clamp(middle.x - screen.x, -300.0f, 300.0f),
                       std::clamp(middle.y - screen.y, -300.0f, 300.0f)};

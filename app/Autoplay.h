@@ -44,6 +44,7 @@ struct LevelResult {
     int upgrades = 0;
     double seconds = 0;
     double spedUpSeconds = 0;  // of `seconds`, those played above 1x
+    int pans = 0;              // drags of the field to look elsewhere (not to aim a weapon)
     int attempt = 1;           // which try at the level this was
 };
 

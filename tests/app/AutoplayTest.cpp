@@ -25,19 +25,21 @@ std::vector<std::string> LevelLines(const std::string& output) {
 }
 
 const std::regex kLine(
-    R"(seed \d+ level \d+: (won|lost), [0-3] star\(s\), base health \d\.\d\d, coins earned \d+ spent \d+, money \d+, upgrades \d+, \d+\.\d s \(\d+\.\d s sped up\), try [1-3])");
+    R"(seed \d+ level \d+: (won|lost), [0-3] star\(s\), base health \d\.\d\d, coins earned \d+ spent \d+, money \d+, upgrades \d+, \d+\.\d s \(\d+\.\d s sped up\), pans \d+, try [1-3])");
 
-// The figures of a level line: its try and the seconds played above 1x.
+// The figures of a level line: its try, the seconds played above 1x and the pans.
 struct LineFigures {
     int level = 0, attempt = 0;
     bool won = false;
     double spedUp = -1;
+    int pans = -1;
 };
 LineFigures Figures(const std::string& line) {
-    static const std::regex figures(R"(seed \d+ level (\d+): (won|lost), .*\((\d+\.\d) s sped up\), try (\d))");
+    static const std::regex figures(
+        R"(seed \d+ level (\d+): (won|lost), .*\((\d+\.\d) s sped up\), pans (\d+), try (\d))");
     std::smatch m;
     if (!std::regex_match(line, m, figures)) return {};
-    return {std::stoi(m[1]), std::stoi(m[4]), m[2] == "won", std::stod(m[3])};
+    return {std::stoi(m[1]), std::stoi(m[5]), m[2] == "won", std::stod(m[3]), std::stoi(m[4])};
 }
 
 TEST(Autoplay, AGoodPlayerWinsTheFirstLevelsFromAFreshStoreWithALineEach) {
@@ -92,19 +94,28 @@ TEST(Autoplay, OnlyTheNewPlayerReplaysALostLevelThreeTimesBeforeGoingOn) {
     }
 }
 
-// The new player runs the field at 2x while no enemy is in view; the good player stays at 1x.
-TEST(Autoplay, OnlyTheNewPlayerSpeedsUpAQuietField) {
-    for (const char* skill : {"weak", "good"}) {
-        GameRun r = RunGame(kAutoplay + " --levels 3-3 --skill " + skill);
+// With no enemy in view the new player runs the field at 2x and looks around (the arrows at the
+// screen's edge, then its base); the good player stays at 1x and pans only to place a card, and
+// the idle one never touches the field.
+TEST(Autoplay, OnlyTheNewPlayerSpeedsUpAndLooksAroundAQuietField) {
+    struct Case {
+        const char* skill;
+        bool spedUp;
+        int fewestPans, mostPans;
+    } cases[] = {{"weak", true, 3, 1000}, {"good", false, 0, 2}, {"idle", false, 0, 0}};
+    for (const Case& c : cases) {
+        GameRun r = RunGame(kAutoplay + " --levels 3-3 --skill " + c.skill);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         std::vector<std::string> lines = LevelLines(r.output);
         ASSERT_EQ(lines.size(), 1u) << r.output;
         LineFigures f = Figures(lines[0]);
-        ASSERT_TRUE(f.won) << lines[0];
-        if (std::string(skill) == "weak")
+        ASSERT_GE(f.pans, 0) << lines[0];
+        if (c.spedUp)
             EXPECT_GT(f.spedUp, 5.0) << lines[0];
         else
             EXPECT_EQ(f.spedUp, 0.0) << lines[0];
+        EXPECT_GE(f.pans, c.fewestPans) << lines[0];
+        EXPECT_LE(f.pans, c.mostPans) << lines[0];
     }
 }
 
