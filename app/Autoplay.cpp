@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/Placement.h"
+#include "app/Sight.h"
 #include "app/WallClockGuard.h"
 #include "game/cards/CardManager.h"
 #include "game/cards/CardState.h"
@@ -22,10 +23,12 @@
 #include "game/combat/HealthController.h"
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/combat/PlayerBase.h"
+#include "game/command/CameraMinimap.h"
 #include "game/command/MinePowerup.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedProgress.h"
+#include "platform/fx/OffScreenIndicator.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
@@ -74,9 +77,9 @@ std::string FormatResult(const LevelResult& r) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "seed %u level %d: %s, %d star(s), base health %.2f, coins earned %d spent %d, money %d, "
-                  "upgrades %d, %.1f s",
+                  "upgrades %d, %.1f s (%.1f s sped up), pans %d, try %d",
                   r.seed, r.level, r.won ? "won" : "lost", r.stars, r.baseHealth, r.coinsEarned, r.coinsSpent,
-                  r.moneyAfter, r.upgrades, r.seconds);
+                  r.moneyAfter, r.upgrades, r.seconds, r.spedUpSeconds, r.pans, r.attempt);
     return line;
 }
 
@@ -86,7 +89,10 @@ constexpr int kGameScene = 1;
 // Above the hand line and below the top bar: where a card may be let go on the field.
 constexpr float kFieldBottom = CardManager::kHandLine + 40;
 constexpr float kFieldTopMargin = 140;
-constexpr int kFastForwardTaps = 0;
+// A new player tries a lost level this many times before going on.
+constexpr int kWeakTries = 3;
+// Seconds between two looks around (a pan) by the new player.
+constexpr double kLookEvery = 1.5;
 // Above this height an enemy is in the air: out of the army's reach.
 constexpr float kAirborne = 3;
 
@@ -190,6 +196,7 @@ public:
         }
         lastCoins_ = coins;
         levelTime_ += Time::deltaTime();
+        if (Time::timeScale() > 1) current_.spedUpSeconds += Time::deltaTime();
     }
 
 private:
@@ -221,17 +228,18 @@ private:
     // ---- the menu ----
     void Menu(GameManager& gm) {
         leaving_ = false;
-        if (results_.size() >= static_cast<size_t>(o_.lastLevel - o_.firstLevel + 1) ||
-            gm.currentLevel > o_.lastLevel) {
+        if (levelsDone_ >= o_.lastLevel - o_.firstLevel + 1 || gm.currentLevel > o_.lastLevel) {
             done_ = true;
             return;
         }
-        if (menuLevel_ != gm.currentLevel) {
+        if (menuVisit_ != visits_) {
+            // Each visit to the menu (a replay is one too) is a new look at the shop.
+            menuVisit_ = visits_;
             menuLevel_ = gm.currentLevel;
             menuActions_ = 0;
             upgradesThisVisit_ = 0;
             powerupTabTapped_ = false;
-            shopped_ = o_.skill != Skill::Good;
+            shopped_ = o_.skill == Skill::Idle;
         }
         if (!shopped_ && ++menuActions_ < 60 && Shop(gm)) return;
         shopped_ = true;
@@ -264,7 +272,7 @@ private:
             if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
             int card = static_cast<int>(i);
             if (TapBound("EquipPowerupCard", card)) return true;
-            powerupTried_.insert({menuLevel_, card});
+            powerupTried_.insert({menuVisit_, card});
             return TapBound("Toggle", -1, ObjectPath(panel->gameObject()));
         }
         // Each tab shows its slots at the top and its list below; a list can be empty.
@@ -276,28 +284,15 @@ private:
         if (FreeSlot(*cm))
             for (int card = 0; card < static_cast<int>(cm->cardLocks.size()) && unitCard < 0; ++card)
                 if (!Active(cm->cardLocks[static_cast<size_t>(card)]) && !Equipped(card) &&
-                    !equipTried_.count({menuLevel_, card}))
+                    !equipTried_.count({menuVisit_, card}))
                     unitCard = card;
         if (unitCard >= 0) {
             if (!unitTab) return TapBound("ForceBtn");
-            equipTried_.insert({menuLevel_, unitCard});
+            equipTried_.insert({menuVisit_, unitCard});
             return TapBound("EnableInfoCardPanel", unitCard, "UnitCards");
         }
-        // Then the lowest equipped card that money buys an upgrade for, a few a visit.
-        int best = -1, bestLevel = 1 << 20, bestPrice = 0;
-        for (int card = 0; card < static_cast<int>(cm->cardLevels.size()) && upgradesThisVisit_ < 3; ++card) {
-            if (!Equipped(card) || card >= static_cast<int>(cm->infoPanels.size())) continue;
-            game::InfoPanel* panel = cm->infoPanels[static_cast<size_t>(card)].get();
-            if (!panel) continue;
-            int level = cm->cardLevels[static_cast<size_t>(card)];
-            int price = panel->UpgradePrice(level);
-            if (price < 0 || price > gm.moneyCount) continue;
-            if (level < bestLevel || (level == bestLevel && price < bestPrice)) {
-                best = card;
-                bestLevel = level;
-                bestPrice = price;
-            }
-        }
+        int best =
+            o_.skill == Skill::Weak ? FavouriteToUpgrade(*cm, gm.moneyCount) : LowestToUpgrade(*cm, gm.moneyCount);
         if (best >= 0) {
             if (!unitTab) return TapBound("ForceBtn");
             upgradeTarget_ = best;
@@ -307,22 +302,60 @@ private:
             upgradeTarget_ = -1;
             return false;
         }
-        // The heal powerup, once it is unlocked.
+        // The heal powerup, once it is unlocked; the new player never uses it.
+        if (o_.skill == Skill::Weak) return false;
         for (int card = 0; card < static_cast<int>(cm->powerupCardLocks.size()); ++card) {
-            if (Active(cm->powerupCardLocks[static_cast<size_t>(card)]) || powerupTried_.count({menuLevel_, card}))
+            if (Active(cm->powerupCardLocks[static_cast<size_t>(card)]) || powerupTried_.count({menuVisit_, card}))
                 continue;
             if (Prefs::GetInt("powerupSlots0", 0) == card + 1) continue;
             if (TapBound("EnableInfoPowerupPanel", card, "PowerupCards")) {
-                powerupTried_.insert({menuLevel_, card});
+                powerupTried_.insert({menuVisit_, card});
                 return true;
             }
             if (!powerupTabTapped_ && TapBound("PowerupBtn")) {
                 powerupTabTapped_ = true;
                 return true;
             }
-            powerupTried_.insert({menuLevel_, card});
+            powerupTried_.insert({menuVisit_, card});
         }
         return false;
+    }
+
+    // The upgrade price of an equipped card that the money buys, or -1.
+    static int AffordableUpgrade(CardManager& cm, int card, int money) {
+        if (!Equipped(card) || card >= static_cast<int>(cm.infoPanels.size())) return -1;
+        game::InfoPanel* panel = cm.infoPanels[static_cast<size_t>(card)].get();
+        if (!panel) return -1;
+        int price = panel->UpgradePrice(cm.cardLevels[static_cast<size_t>(card)]);
+        return price >= 0 && price <= money ? price : -1;
+    }
+
+    // The lowest equipped card that money buys an upgrade for, a few a visit.
+    int LowestToUpgrade(CardManager& cm, int money) const {
+        int best = -1, bestLevel = 1 << 20, bestPrice = 0;
+        for (int card = 0; card < static_cast<int>(cm.cardLevels.size()) && upgradesThisVisit_ < 3; ++card) {
+            int price = AffordableUpgrade(cm, card, money);
+            if (price < 0) continue;
+            int level = cm.cardLevels[static_cast<size_t>(card)];
+            if (level < bestLevel || (level == bestLevel && price < bestPrice)) {
+                best = card;
+                bestLevel = level;
+                bestPrice = price;
+            }
+        }
+        return best;
+    }
+
+    // The card the new player has dropped most so far whose upgrade the money buys (a card at its
+    // last level gives way to the next); none before it has played a card.
+    int FavouriteToUpgrade(CardManager& cm, int money) const {
+        int favourite = -1, most = 0;
+        for (const auto& [card, drops] : drops_)
+            if (drops > most && upgradesThisVisit_ < 3 && AffordableUpgrade(cm, card, money) >= 0) {
+                favourite = card;
+                most = drops;
+            }
+        return favourite;
     }
 
     static bool FreeSlot(const CardManager& cm) {
@@ -345,12 +378,14 @@ private:
         current_ = {};
         current_.seed = seed_;
         current_.level = gm.currentLevel;
+        current_.attempt = attempt_;
         lastCoins_.reset();
         levelTime_ = 0;
         roads_.clear();
         placed_.clear();
+        refused_.clear();
         failedSpots_ = 0;
-        fastForward_ = 0;
+        nextLook_ = 0;
         mineCount_ = 0;
         stillSince_.clear();
         placement_.emplace(1.0, 1e9);
@@ -370,7 +405,15 @@ private:
         std::fflush(stdout);
         upgrades_ = 0;
         inLevel_ = false;
-        // A lost level is left behind as if it had been won, so the run measures every level.
+        ++visits_;
+        // The new player plays a lost level again, a few times; then, as every other skill at once,
+        // leaves it behind as if it had been won, so the run measures every level.
+        if (!won && o_.skill == Skill::Weak && attempt_ < kWeakTries) {
+            ++attempt_;
+            return;
+        }
+        attempt_ = 1;
+        ++levelsDone_;
         if (!won && gm.currentLevel < GameManager::kMaxLevel) {
             Prefs::SetInt(game::progress_keys::kCurrentLevel, gm.currentLevel + 1);
             Prefs::Save();
@@ -401,12 +444,9 @@ private:
         auto* cm = dynamic_cast<CardManager*>(gm.cardManager.get());
         if (!cm) return;
         if (roads_.empty()) LearnRoads(gm);
-        // Double speed, through the top bar's button, as a player in a hurry would.
-        if (fastForward_ < kFastForwardTaps && !gm.tutorial) {
-            if (TapBound("FastForwardBtn")) ++fastForward_;
-            return;
-        }
         if (o_.skill == Skill::Idle) return;
+        Look(*cm);
+        if (o_.skill == Skill::Weak && !gm.tutorial && (SetSpeed(gm) || LookAround(gm, *cm))) return;
         if (o_.skill == Skill::Good) WatchStillEnemies();
         if (o_.skill == Skill::Good && UseArsenal(gm, *cm)) return;
         // The tutorial asks for one card at a time; it waits for the next wave call in between.
@@ -415,6 +455,46 @@ private:
         // In the tutorial, or with nothing left to buy, call the next wave at once.
         bool call = gm.tutorial || (o_.skill == Skill::Good && !CanAffordCard(gm, *cm) && EnemiesAlive() == 0);
         if (call) TapBound("ResetTimer");
+    }
+
+    // What the screen shows of the enemies now: the main view and the minimap.
+    void Look(CardManager& cm) {
+        seen_.clear();
+        Scene* scene = Scene::active();
+        if (!scene || !cm.mainCamera) return;
+        auto* map = Find<game::CameraMinimap>();
+        seen_ = SeenEnemies(*scene, *cm.mainCamera, map ? map->GetComponent<Camera>() : nullptr);
+    }
+
+    bool EnemyInView() const {
+        return std::any_of(seen_.begin(), seen_.end(), [](const Sighting& e) { return e.onScreen; });
+    }
+
+    // The new player hurries the field on while nothing is in view, and slows to 1x to fight: taps
+    // the speed button (1x, 1.5x, 2x, round again) until it reads what it wants.
+    bool SetSpeed(GameManager& gm) {
+        if (!gm.fastForwardText) return false;
+        const char* want = EnemyInView() ? "1x" : "2x";
+        if (gm.fastForwardText->text == want) return false;
+        return TapBound("FastForwardBtn");
+    }
+
+    // With no enemy in view the new player follows the arrows at the screen's edge (the spawner's
+    // and the waiting enemies'); with none, it brings its base back into view.
+    bool LookAround(GameManager& gm, CardManager& cm) {
+        if (levelTime_ < nextLook_ || EnemyInView() || !cm.mainCamera) return false;
+        std::optional<Vector3> toward;
+        std::vector<OffScreenIndicator*> arrows = OffScreenIndicator::Showing(*Scene::active());
+        if (!arrows.empty()) {
+            toward = Vector3{arrows.front()->screenPosition.x, arrows.front()->screenPosition.y, 1};
+        } else if (auto base = gm.playerBase()) {
+            Vector3 at = cm.mainCamera->WorldToScreenPoint(base->transform()->position());
+            if (at.z <= 0 || !OnField({at.x, at.y})) toward = at;
+        }
+        if (!toward) return false;
+        nextLook_ = levelTime_ + kLookEvery;
+        PanTowards(*toward);
+        return true;
     }
 
     void LearnRoads(GameManager& gm) {
@@ -457,6 +537,16 @@ private:
         return p;
     }
 
+    // The new player looks at the field, not at a list of its past drops: a place is free when no
+    // living unit stands there and no drop was refused there.
+    bool FreeForWeak(CardManager& cm, Vector3 p) const {
+        for (const auto& h : cm.armyHealthControllers)
+            if (h && !h->isDead && Vector3::Distance(h->transform()->position(), p) < 3.0f) return false;
+        for (const Vector3& q : refused_)
+            if (Vector3::Distance(p, q) < 3.0f) return false;
+        return true;
+    }
+
     bool FarFromPlaced(Vector3 p) const {
         for (const Vector3& q : placed_)
             if (Vector3::Distance(p, q) < 3.0f) return false;
@@ -473,7 +563,7 @@ private:
                              (std::uniform_int_distribution<int>(0, 1)(rng_) ? 1.0f : -1.0f);
                 Vector3 p = r.p + Vector3{-r.dir.z, 0, r.dir.x} * side;
                 auto s = ScreenOf(cm, p);
-                if (s && FarFromPlaced(p)) return std::make_pair(p, *s);
+                if (s && FreeForWeak(cm, p)) return std::make_pair(p, *s);
             }
             return std::nullopt;
         }
@@ -527,7 +617,9 @@ private:
         if (lastDeployCoins_ && *lastDeployCoins_ == gm.coinCount && pendingSpot_) {
             // The card came back: that place was taken.
             placed_.push_back(*pendingSpot_);
+            refused_.push_back(*pendingSpot_);
             ++failedSpots_;
+            --drops_[pendingCard_];
         }
         lastDeployCoins_.reset();
         pendingSpot_.reset();
@@ -545,7 +637,7 @@ private:
         std::optional<std::pair<Vector3, Vector2>> spot;
         if (o_.skill == Skill::Good && placement_) {
             Vector3 needed;
-            if (placement_->NextSpot(needed, levelTime_)) {
+            if (placement_->NextSpot(needed, levelTime_, seen_)) {
                 // A refused drop (something stands there) tries around the spot, further each time.
                 if (failedSpots_ > 0) {
                     float a = static_cast<float>(failedSpots_) * 2.4f,
@@ -585,12 +677,15 @@ private:
         Drag(*from, spot->second);
         placed_.push_back(spot->first);
         pendingSpot_ = spot->first;
+        pendingCard_ = card;
+        ++drops_[card];
         lastDeployCoins_ = gm.coinCount;
         return true;
     }
 
     // Drags the field so a point off the screen comes towards its middle.
     void PanTowards(Vector3 screen) {
+        ++current_.pans;
         Vector2 middle{Screen::width() / 2, (kFieldBottom + Screen::height() - kFieldTopMargin) / 2};
         Vector2 shift{std::clamp(middle.x - screen.x, -300.0f, 300.0f),
                       std::clamp(middle.y - screen.y, -300.0f, 300.0f)};
@@ -613,9 +708,8 @@ private:
         // Told by place, not by object: a post is held even when its gunner is replaced.
         std::vector<std::pair<Vector3, double>> seen;
         standing_ = hovering_ = false;
-        for (auto* e : Scene::active()->FindObjectsOfType<game::HealthControllerEnemy>()) {
-            if (e->isDead) continue;
-            Vector3 at = e->transform()->position();
+        for (const Sighting& e : seen_) {
+            Vector3 at = e.at;
             std::pair<Vector3, double> s{at, levelTime_};
             for (const auto& old : stillSince_)
                 if (Vector3::Distance(old.first, at) < 1.0f) s.second = std::min(s.second, old.second);
@@ -644,13 +738,8 @@ private:
         }
     }
 
-    int EnemiesAlive() const {
-        Scene* s = Scene::active();
-        if (!s) return 0;
-        int n = 0;
-        for (auto* e : s->FindObjectsOfType<game::HealthControllerEnemy>()) n += e->healthAmount > 0 ? 1 : 0;
-        return n;
-    }
+    // The enemies the player sees, on the view or on the minimap.
+    int EnemiesAlive() const { return static_cast<int>(seen_.size()); }
 
     // Heal, mines and the player's guns, each when it pays.
     bool UseArsenal(GameManager& gm, CardManager& cm) {
@@ -698,22 +787,20 @@ private:
 
     // Pans the camera onto the enemy nearest the base, then holds the fire button a while.
     bool AimAndFire(GameManager& gm, CardManager& cm) {
-        Scene* s = Scene::active();
-        if (!s || !cm.mainCamera) return false;
-        const game::HealthControllerEnemy* target = nullptr;
+        if (!cm.mainCamera) return false;
+        const Sighting* target = nullptr;
         float best = 1e9f;
-        for (auto* e : s->FindObjectsOfType<game::HealthControllerEnemy>()) {
-            if (e->healthAmount <= 0) continue;
-            float d = Vector3::Distance(e->transform()->position(), base_);
+        for (const Sighting& e : seen_) {
+            float d = Vector3::Distance(e.at, base_);
             if (d < best) {
                 best = d;
-                target = e;
+                target = &e;
             }
         }
         GameObject* fire = Active(gm.playerGun) ? gm.fireButton.get() : gm.fireButtonRocket.get();
         auto firePoint = TapPoint(fire);
         if (!target || !firePoint) return false;
-        Vector3 screen = cm.mainCamera->WorldToScreenPoint(target->transform()->position());
+        Vector3 screen = cm.mainCamera->WorldToScreenPoint(target->at);
         Vector2 centre{Screen::width() / 2, Screen::height() / 2};
         Vector2 delta{screen.x - centre.x, screen.y - centre.y};
         if (std::fabs(delta.x) > 60 || std::fabs(delta.y) > 60) {
@@ -755,7 +842,7 @@ private:
     int upgradesThisVisit_ = 0;
     bool powerupTabTapped_ = false;
     int upgrades_ = 0;
-    std::set<std::pair<int, int>> equipTried_, powerupTried_;
+    std::set<std::pair<int, int>> equipTried_, powerupTried_;  // by menu visit
 
     std::vector<RoadPoint> roads_;
     Vector3 base_;
@@ -763,7 +850,14 @@ private:
     std::optional<Vector3> pendingSpot_;
     std::optional<int> lastDeployCoins_;
     int failedSpots_ = 0;
-    int fastForward_ = 0;
+    double nextLook_ = 0;
+    std::vector<Sighting> seen_;
+    std::vector<Vector3> refused_;  // places where a drop came back, this level
+    std::map<int, int> drops_;      // the new player's drops per card over the run
+    int pendingCard_ = -1;
+    int attempt_ = 1;
+    int visits_ = 0, menuVisit_ = -1;
+    int levelsDone_ = 0;
     // The level scenarios' hand player, asked where the defence is needed now.
     std::optional<Placement> placement_;
     std::vector<std::pair<Vector3, double>> stillSince_;  // where each enemy is and since when
@@ -814,21 +908,24 @@ int RunAutoplay(const AutoplayOptions& o, ContentDatabase& db) {
         SceneManager::Uninstall();
         all.insert(all.end(), player.results().begin(), player.results().end());
     }
-    // The summary: per level, wins over seeds; then the totals.
+    // The summary: a level counts by its last try (the weak player's replays end in one result),
+    // per level the wins over seeds; then the totals.
+    std::map<std::pair<unsigned, int>, const LevelResult*> last;
+    for (const LevelResult& r : all) last[{r.seed, r.level}] = &r;
     std::map<int, std::pair<int, int>> byLevel;
     int won = 0, stars = 0;
-    for (const LevelResult& r : all) {
-        auto& [w, n] = byLevel[r.level];
-        w += r.won ? 1 : 0;
+    for (const auto& [key, r] : last) {
+        auto& [w, n] = byLevel[r->level];
+        w += r->won ? 1 : 0;
         ++n;
-        won += r.won ? 1 : 0;
-        stars += r.stars;
+        won += r->won ? 1 : 0;
+        stars += r->stars;
     }
     std::string lostLevels;
     for (const auto& [level, wn] : byLevel)
         if (wn.first < wn.second) lostLevels += " " + std::to_string(level);
     std::printf("summary: skill %s, %d seed(s), %d of %zu level(s) won, %d star(s)%s%s\n", SkillName(o.skill), o.seeds,
-                won, all.size(), stars, lostLevels.empty() ? "" : ", lost on levels", lostLevels.c_str());
+                won, last.size(), stars, lostLevels.empty() ? "" : ", lost on levels", lostLevels.c_str());
     return 0;
 }
 

@@ -43,11 +43,14 @@ struct LevelResult {
     int moneyAfter = 0;
     int upgrades = 0;
     double seconds = 0;
+    double spedUpSeconds = 0;  // of `seconds`, those played above 1x
+    int pans = 0;              // drags of the field to look elsewhere (not to aim a weapon)
+    int attempt = 1;           // which try at the level this was
 };
 
 const char* SkillName(Skill s);
 bool ParseSkill(const std::string& text, Skill& out);
-// "won" or "lost" with the level's figures, one line.
+// "won" or "lost" with the level's figures and which try it was, one line.
 std::string FormatResult(const LevelResult& r);
 
 // Plays the levels from a fresh store per seed through the player's own input, printing a line

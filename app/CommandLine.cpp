@@ -293,6 +293,7 @@ int RunCommandLine(int argc, char** argv) {
         ParseSkill(o.skill, a.skill);
         a.seed = o.seed.value_or(1u);
         a.seeds = o.seeds;
+        a.levelTimeLimit = o.levelTimeLimit;
         a.frameTime = o.frameTime.value_or(1.0 / 60.0);
         a.maxSeconds = o.maxSeconds;
         if (!o.dataDir.empty()) a.installStore = [dir = o.dataDir] { return InstallFileStore(dir); };

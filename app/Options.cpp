@@ -27,6 +27,7 @@ const char* HelpText() {
            "  --levels A-B          the levels autoplay plays (default 1-30)\n"
            "  --skill weak|good     how well autoplay plays (default good; idle never deploys)\n"
            "  --seeds N             autoplay plays the levels N times, seeds from --seed on\n"
+           "  --level-time S        autoplay gives a level up after S seconds of game time (default 900)\n"
            "  --check-content       load every content file, list every error, exit 1 if any\n"
            "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
            "  --sizes WxH,...       with --screenshot: the same moment at each window size, into FILE_WxH.png\n"
@@ -169,6 +170,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = number("a whole number of seeds >= 1", 1, 1000, true);
             if (!v) return std::nullopt;
             o.seeds = static_cast<int>(*v);
+        } else if (a == "--level-time") {
+            auto v = number("game seconds from 1 to 3600", 1, 3600, false);
+            if (!v) return std::nullopt;
+            o.levelTimeLimit = *v;
         } else if (a == "--content") {
             auto v = value("a folder");
             if (!v) return std::nullopt;

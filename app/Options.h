@@ -18,6 +18,7 @@ struct Options {
     int firstLevel = 1, lastLevel = game::kMaxLevel;
     std::string skill = "good";
     int seeds = 1;
+    double levelTimeLimit = 900;  // game seconds after which autoplay gives a level up
     std::string contentDir;
     std::string dataDir;
     std::string script;

@@ -129,6 +129,15 @@ void Placement::Frame(double now) {
 }
 
 bool Placement::NextSpot(Vector3& spot, double now) {
+    std::vector<Sighting> all;
+    if (Scene* scene = Scene::active())
+        for (auto* e : scene->FindObjectsOfType<game::HealthControllerEnemy>())
+            if (!e->isDead && e->gameObject()->CompareTag("Enemy"))
+                all.push_back({e, e->transform()->position(), true});
+    return NextSpot(spot, now, all);
+}
+
+bool Placement::NextSpot(Vector3& spot, double now, const std::vector<Sighting>& enemies) {
     Scene* scene = Scene::active();
     auto* gm = scene->FindObjectOfType<GameManager>();
     auto* cm = scene->FindObjectOfType<CardManager>();
@@ -139,21 +148,20 @@ bool Placement::NextSpot(Vector3& spot, double now) {
     bool found = false;
     // The enemy nearest to the base sets where the defence is needed; a standing one comes first,
     // since his wave waits for him.
-    const game::HealthControllerEnemy* leader = nullptr;
+    const Sighting* leader = nullptr;
     float leaderDistance = 1e9f;
     std::map<const void*, Seen> seen;
-    for (auto* e : scene->FindObjectsOfType<game::HealthControllerEnemy>()) {
-        if (e->isDead || !e->gameObject()->CompareTag("Enemy")) continue;
-        Vector3 at = e->transform()->position();
+    for (const Sighting& e : enemies) {
+        Vector3 at = e.at;
         at.y = 0;
-        auto old = enemies_.find(e);
+        auto old = enemies_.find(e.who);
         Seen s{at, now};
         if (old != enemies_.end() && Vector3::Distance(old->second.at, at) < kStandingMove) s = old->second;
-        seen[e] = s;
+        seen[e.who] = s;
         float d = Vector3::Distance(at, home);
         if (d < leaderDistance) {
             leaderDistance = d;
-            leader = e;
+            leader = &e;
         }
         if (found || now - s.since < kStandingSeconds) continue;
         Vector3 send = at + (home - at).normalized() * kSendDistance;
@@ -166,7 +174,7 @@ bool Placement::NextSpot(Vector3& spot, double now) {
     if (found || !leader) return found;
     // Else the free road spot nearest to the leading enemy, on his side of the base, unless
     // enough units already stand there.
-    Vector3 at = leader->transform()->position();
+    Vector3 at = leader->at;
     at.y = 0;
     float best = 1e9f;
     for (const Vector3& s : RoadSpots(*gm)) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <vector>
 
+#include "app/Sight.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -24,6 +26,8 @@ public:
     bool done() const { return done_; }
     // A spot that needs a unit now, or false; `now` is in seconds, to tell standing enemies.
     bool NextSpot(platform::Vector3& spot, double now);
+    // The same, deciding from the enemies the player sees rather than from all of them.
+    bool NextSpot(platform::Vector3& spot, double now, const std::vector<Sighting>& enemies);
 
 private:
     struct PointerEvent {

@@ -261,9 +261,12 @@ void GameManager::SettingBtn() {
 // ---- the end of a level ------------------------------------------------------------------
 
 void GameManager::Win() {
+    if (BaseFallen()) return;
     Invoke("WinDelay", kWinDelay);
     Analytics::LevelFinished(true, 0, std::to_string(currentLevel));
 }
+
+bool GameManager::BaseFallen() const { return playerBase_ && playerBase_->isDead; }
 
 void GameManager::Lose() {
     Invoke("LoseWithDelay", kLoseDelay);
@@ -282,7 +285,9 @@ void GameManager::EndLevel(const Ref<GameObject>& panel) {
 }
 
 void GameManager::WinDelay() {
-    if (!mainGameIsRunning) return;
+    // The last enemy to reach the base is counted off before its damage lands: a base that fell
+    // meanwhile has lost the level, and its own loss is on its way.
+    if (!mainGameIsRunning || BaseFallen()) return;
     // The next level and its reward reach the disk together, or neither does.
     Prefs::Batch together;
     currentLevel = SaturatingAdd(currentLevel, 1);

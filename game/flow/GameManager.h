@@ -126,6 +126,7 @@ public:
     bool levelOver() const { return levelOver_; }
     int whichSeason() const { return whichSeason_; }
     platform::Ref<PlayerBase> playerBase() const { return playerBase_; }
+    bool BaseFallen() const;
 
     static void Reflect(platform::TypeBuilder<GameManager>& r);
 

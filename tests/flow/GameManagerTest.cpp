@@ -340,6 +340,31 @@ TEST_F(GameManagerTest, LossThatTakesEffectBeforeALaterWinKeepsTheLoss) {
     EXPECT_EQ(analytics_->events[2], RecordingAnalytics::Finished(true, 0, "5"));
 }
 
+// The last enemy to reach the base counts as a kill before its damage lands: the win is then
+// pending when the base falls, and a fallen base must lose the level whichever came first.
+class FallenBaseTest : public GameManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FallenBaseTest, ABaseThatFallsAroundTheLastKillLosesTheLevel) {
+    const bool killFirst = GetParam();
+    InstallStore({{"currentLevel", 5}, {"cycleCount", 0}, {"moneyCount", 5}});
+    MakeManager();
+    GiveBase(5, 0.1f);
+    Tick();
+    gm->PlayBtn();
+    Ref<PlayerBase> base = gm->playerBase();
+    ASSERT_TRUE(base);
+    if (killFirst) gm->Win();
+    base->ReduceHealth(1);  // one of its 10 points: nothing left
+    if (!killFirst) gm->Win();
+    RunFor(2.0f);
+    EXPECT_TRUE(gm->losePanel->activeSelf());
+    EXPECT_FALSE(gm->winPanel->activeSelf());
+    EXPECT_EQ(gm->currentLevel, 5);
+    EXPECT_EQ(gm->moneyCount, 5 + 12);  // the consolation, not the reward
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, FallenBaseTest, ::testing::Bool());
+
 TEST_F(GameManagerTest, FastForwardCyclesIsIgnoredWhilePausedAndSurvivesAPause) {
     MakeManager();
     auto expectScale = [](float scale, const char* when) {

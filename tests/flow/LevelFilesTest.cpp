@@ -169,15 +169,17 @@ TEST_F(LevelFilesTest, ALevelsFactorsToughenItsOwnEnemiesOnly) {
     };
     float tank = health("/Level9/AllEnemies/Tank"), bike = health("/Level9/AllEnemies/Bike");
     ASSERT_GT(tank, 0);
-    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Tank"), tank * 3);
-    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Bike"), bike * 3);
-    EXPECT_FLOAT_EQ(tankDamage("/Level10/AllEnemies/Tank"), tankDamage("/Level9/AllEnemies/Tank") * 4);
+    // Level 10: enemyHealth 0.65, enemyDamage 3; level 9 has neither.
+    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Tank"), tank * 0.65f);
+    EXPECT_FLOAT_EQ(health("/Level10/AllEnemies/Bike"), bike * 0.65f);
+    EXPECT_FLOAT_EQ(tankDamage("/Level10/AllEnemies/Tank"), tankDamage("/Level9/AllEnemies/Tank") * 3);
     GameObject* prefab = db.Prefab("enemies/tank");
     ASSERT_NE(prefab, nullptr);
     EXPECT_FLOAT_EQ(prefab->GetComponent<HealthControllerEnemy>()->maxHealth, tank) << "the prefab stays as it is";
 
-    // Level 30 (enemyHealth 3) ends with four tanks of "health": 14, "scale": 1.3: a copy of its own after the
-    // roster's kinds, spawned at the tank's interval; the level's other tanks keep the level's factor.
+    // Level 30 (enemyHealth 3) ends with two tanks of "health": 39.37, "scale": 1.3: a copy of its own after
+    // the copies of its other tough waves, spawned at the tank's interval; its first bikes, with no
+    // factor of their own, keep the level's.
     GameObject* level = scene.Find("/Level30");
     auto* spawner = level ? level->GetComponent<EnemySpawner>() : nullptr;
     ASSERT_NE(spawner, nullptr);
@@ -186,11 +188,11 @@ TEST_F(LevelFilesTest, ALevelsFactorsToughenItsOwnEnemiesOnly) {
     int kinds = all->childCount() - 1;
     EXPECT_EQ(all->GetChild(kinds)->gameObject()->name(), "TankWave12");
     EXPECT_EQ(spawner->waveEnemyType.back(), kinds);
-    EXPECT_EQ(spawner->waveEnemyType[8], 0) << "the level's ordinary tank wave";
+    EXPECT_EQ(spawner->waveEnemyType[0], 2) << "the level's ordinary bike wave: the roster's bike";
     ASSERT_EQ(spawner->shortTimes.size(), static_cast<size_t>(kinds + 1));
     EXPECT_FLOAT_EQ(spawner->shortTimes.back(), spawner->shortTimes[0]);
-    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/TankWave12"), tank * 3 * 14);
-    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/Tank"), tank * 3);
+    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/TankWave12"), tank * 3 * 39.37f);
+    EXPECT_FLOAT_EQ(health("/Level30/AllEnemies/Bike"), bike * 3);
     EXPECT_FLOAT_EQ(all->GetChild(kinds)->localScale().x, 1.3f) << "the heavy wave looks heavier";
 }
 
