@@ -28,6 +28,7 @@ const char* HelpText() {
            "  --skill weak|good     how well autoplay plays (default good; idle never deploys)\n"
            "  --seeds N             autoplay plays the levels N times, seeds from --seed on\n"
            "  --check-content       load every content file, list every error, exit 1 if any\n"
+           "  --format-level FILE...  rewrite level files in the one layout the level editor writes\n"
            "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
            "  --sizes WxH,...       with --screenshot: the same moment at each window size, into FILE_WxH.png\n"
            "  --capture FILE        play in the window, save its picture at --after S and quit\n"
@@ -113,7 +114,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--check-content")
             o.checkContent = true;
-        else if (a == "--dev")
+        else if (a == "--format-level") {
+            // Every argument after it is a file, so that a shell's glob can name them all.
+            while (i + 1 < argc) o.formatLevels.emplace_back(argv[++i]);
+            if (o.formatLevels.empty()) {
+                error = "--format-level needs the level files to rewrite";
+                return std::nullopt;
+            }
+        } else if (a == "--dev")
             o.development = true;
         else if (a == "--memory-store")
             o.memoryStore = true;
