@@ -57,6 +57,7 @@ function(roadhold_web_site target)
     COMMAND python3 ${CMAKE_SOURCE_DIR}/web/stamp-site.py ${site}
     DEPENDS ${target} ${CMAKE_SOURCE_DIR}/web/stamp-site.py ${CMAKE_SOURCE_DIR}/web/index.html
             ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${icons}
+            ${CMAKE_SOURCE_DIR}/web/editor.html ${CMAKE_SOURCE_DIR}/web/editor.js
     COMMENT "Stamping the web page with this build's version")
   add_custom_target(${target}_page ALL DEPENDS ${site}/sw.js ${site}/index.html)
 endfunction()
