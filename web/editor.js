@@ -199,6 +199,7 @@ function drawField() {
   if (!level) return;
   var wide = battle();
   svg.setAttribute('viewBox', wide ? '-1.78 -1 3.56 2' : '-50 -75 100 112');
+  svg.classList.toggle('battle', !!wide);
   var g = el('g', {}, svg);
   // The ground and a grid every 10 m.
   if (!wide) {
@@ -303,8 +304,8 @@ function pointerDown(ev) {
     }
     return;
   }
+  // A tap on another road's strip while drawing still draws the chosen road.
   if (!at) return;
-  if (target && target.kind === 'road') selectedRoad = target.road;
   place(tool, round(at[0]), round(at[1]));
 }
 
@@ -695,7 +696,7 @@ function importLevel(file) {
   reader.readAsText(file);
 }
 
-var battleWatch = null;
+var battleWatch = null, gameStarted = false;
 function play() {
   if (errors.length) return;
   var path = '/content/levels/' + number + '.json';
@@ -706,7 +707,8 @@ function play() {
     Module.ccall('roadhold_play_level', null, ['number'], [number]);
     watch();
   };
-  if (!Module.calledRun) {
+  if (!gameStarted) {
+    gameStarted = true;
     say('Starting the game\u2026');
     Module.callMain([]);
     // The game scene is up once its manager answers.
