@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "game/flow/SavedProgress.h"
 #include "platform/backend/desktop/DesktopGame.h"
 #include "platform/backend/web/WebPrefsStore.h"
+#include "platform/content/ProjectSettings.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentDatabase.h"
@@ -147,12 +149,15 @@ EMSCRIPTEN_KEEPALIVE const char* roadhold_level_text(const char* text) {
 
 // Plays level `number` from its first wave with a fresh store, as its file in the content folder
 // now stands: the game scene is built again from the files, so the editor writes the level there
-// first. The game must be running (its scene loaded once).
+// first. The game must be running, its scene up (roadhold_battle_state names a level).
 EMSCRIPTEN_KEEPALIVE void roadhold_play_level(int number) {
+    const auto& scenes = platform::ProjectSettings::Get().scenes;
+    const auto game = std::find(scenes.begin(), scenes.end(), game::kLevelsScene);
+    if (game == scenes.end()) return platform::Debug::LogError("the project lists no game scene to play a level in");
     platform::Prefs::Install(std::make_unique<platform::MemoryPrefsStore>());
     platform::Prefs::SetInt(game::progress_keys::kCurrentLevel, number);
     platform::Prefs::Save();
-    platform::SceneManager::LoadScene(platform::SceneManager::activeSceneIndex(), game::GameManager::kPlayAtOnceNote);
+    platform::SceneManager::LoadScene(static_cast<int>(game - scenes.begin()), game::GameManager::kPlayAtOnceNote);
 }
 
 // How the level being played stands, as JSON: whether a battle runs or is over, won, its stars,

@@ -711,9 +711,9 @@ function play() {
     gameStarted = true;
     say('Starting the game\u2026');
     Module.callMain([]);
-    // The game scene is up once its manager answers.
+    // The game scene is up once the running scene's manager answers.
     var wait = setInterval(function () {
-      if (Module.ccall('roadhold_read', 'string', ['string'], ['GameManager.currentLevel']) !== '') {
+      if (battleState().level !== undefined) {
         clearInterval(wait);
         start();
       }

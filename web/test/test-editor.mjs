@@ -1,7 +1,8 @@
-// Drives the level editor in Debian's Chromium as a phone held sideways: level 2 opened, a road
-// point dragged by a finger, a wave added, a road cut to one point shows the checker's error
-// beside it until it is mended, the level played to its end in the same page, exported and
-// accepted by the desktop checker in a content folder, and a broken import named in the checker's words.
+// Drives the level editor in Debian's Chromium as a phone held sideways: level 2 opened and a road
+// point dragged by a finger; then a level made afresh in its place: things placed, a wave added, a
+// road cut to one point shows the checker's error beside it until it is mended, the level played
+// to a win in the same page, exported and accepted by the desktop checker in a content folder; a
+// broken import named in the checker's words.
 //   node test-editor.mjs URL ROADHOLD_BINARY [--pictures DIR]
 import puppeteer from 'puppeteer-core';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync, existsSync } from 'node:fs';
@@ -83,33 +84,45 @@ check(/No errors/.test(await summary()), 'the moved road is still a sound level'
 const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('roadhold-editor-level-2')).roads[0].points[2]);
 check(JSON.stringify(kept) === JSON.stringify(after), 'the edit is kept in the browser\'s storage');
 
-// ---- a wave is added ----------------------------------------------------------------------------
+// ---- a level made from scratch in the place of level 2 ---------------------------------------------
+await page.tap('#fresh');
+check((await page.evaluate(() => level.roads.length === 1 && level.waves.length === 1)) && /No errors/.test(await summary()),
+      'Start afresh gives a sound level of one road and one wave');
+const placed = [['tree', [20, 0, 30]], ['rock', [-20, 0, 40]], ['emplacement', [7, 0, 16]], ['mine', [0, 0, 24]]];
+for (const [tool, where] of placed) {
+  await page.tap(`button.tool[data-tool="${tool}"]`);
+  await tapAt(await screenOf(where));
+}
+const things = await page.evaluate(() => [level.scenery.map((n) => n.prefab).join(' '), level.emplacements.map((n) => n.prefab).join(' '), level.minePlaces.length]);
+check(things[0] === 'scenery/tree scenery/rock' && things[1] === 'army/machine_gun' && things[2] === 1,
+      `a finger places a tree, a rock, a machine gun and a mine place (${things.join(', ')})`);
 await page.tap('#addWave');
-check((await page.evaluate(() => level.waves.length)) === 3 && (await page.$('#panel tr[data-path="waves[2]"]')) !== null,
-      'Add a wave puts a third wave in the list');
-await page.select('#panel tr[data-path="waves[2]"] select', 'carrier');
-check((await page.evaluate(() => level.waves[2].enemy)) === 'carrier', 'the new wave\'s kind is chosen from the roster');
+check((await page.evaluate(() => level.waves.length)) === 2 && (await page.$('#panel tr[data-path="waves[1]"]')) !== null,
+      'Add a wave puts a second wave in the list');
+await page.select('#panel tr[data-path="waves[1]"] select', 'carrier');
+check((await page.evaluate(() => level.waves[1].enemy)) === 'carrier', 'the new wave\'s kind is chosen from the roster');
 
 // ---- a road of one point: the checker's error beside it, gone when mended ------------------------
-for (let i = 5; i >= 1; i--) {
-  await tapAt(await centre(`#view [data-path="roads[2].points[${i}]"]`));
-  await page.tap('#remove');
-}
-const oneRoad = 'levels/2.json: roads[2].points: a road needs at least two points';
-const beside = await errorsBeside('roads[2]');
+await page.tap('button.tool[data-tool="move"]');
+await tapAt(await centre('#view [data-path="roads[0].points[1]"]'));
+await page.tap('#remove');
+const oneRoad = 'levels/2.json: roads[0].points: a road needs at least two points';
+const beside = await errorsBeside('roads[0]');
 check(beside.includes(oneRoad), `a road of one point shows the checker's error beside it (${beside.join(' / ') || 'none'})`);
 check(await page.$eval('#playButton', (b) => b.disabled) && await page.$eval('#export', (b) => b.disabled),
       'a level with an error can be neither played nor exported');
-check(await page.$eval('#view [data-path="roads[2]"]', (e) => e.classList.contains('bad')), 'the road is marked on the field');
+check(await page.$eval('#view [data-path="roads[0]"]', (e) => e.classList.contains('bad')), 'the road is marked on the field');
 await picture('editor_error');
-await page.tap('#panel [data-path="roads[2]"] button');  // Draw
-await tapAt(await screenOf([16, 0, 46]));
-check((await errorsBeside('roads[2]')).length === 0 && /No errors/.test(await summary()), 'a second point mends the road and the error goes');
+await page.tap('#panel [data-path="roads[0]"] button');  // Draw
+await tapAt(await screenOf([-6, 0, 30]));
+await tapAt(await screenOf([0, 0, 5]));
+check((await errorsBeside('roads[0]')).length === 0 && /No errors/.test(await summary()), 'new points mend the road and the error goes');
+check((await page.evaluate(() => level.roads[0].points.length)) === 3, 'the road has the three points drawn');
 await page.tap('button.tool[data-tool="move"]');
 await picture('editor');
 await page.click('#battleView');
 await picture('editor_battle_camera');
-check((await page.$$('#view [data-path^="roads[0].points"]')).length === 6, 'the battle camera view draws the road points');
+check((await page.$$('#view [data-path^="roads[0].points"]')).length === 3, 'the battle camera view draws the road points');
 await page.click('#battleView');
 
 // ---- played in the same page, to its end -------------------------------------------------------
@@ -121,7 +134,7 @@ check(running, 'Play runs the edited level in the page');
 check((await state()).level === 2, 'as level 2');
 const read = (s) => page.evaluate((k) => Module.ccall('roadhold_read', 'string', ['string'], [k]), s);
 const waves = await read('/Level2:EnemySpawner.waveEnemyCount.count');
-check(waves === '3', `with the added wave (${waves} waves)`);
+check(waves === '2', `with the added wave (${waves} waves)`);
 // Units deployed by touch from the hand, in front of the base beside the roads' last stretch.
 const at = (x, y) => [phone.width / 2 + x * scale, phone.height - y * scale];
 const spots = [[-220, 820], [220, 820], [-380, 760], [380, 900], [0, 700]];
@@ -150,7 +163,7 @@ await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath:
 await page.tap('#export');
 for (let i = 0; i < 50 && !existsSync(join(downloads, '2.json')); i++) await sleep(100);
 const exported = existsSync(join(downloads, '2.json')) ? readFileSync(join(downloads, '2.json'), 'utf8') : '';
-check(exported !== '' && JSON.parse(exported).waves.length === 3, 'Export downloads 2.json with the edits');
+check(exported !== '' && JSON.parse(exported).waves.length === 2 && JSON.parse(exported).emplacements.length === 1, 'Export downloads 2.json with the edits');
 check(exported === (await page.evaluate(() => canonical(JSON.stringify(level)))), 'in the level writer\'s layout');
 const folder = join(work, 'content');
 mkdirSync(join(folder, 'levels'), { recursive: true });
