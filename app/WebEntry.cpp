@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/ScriptPath.h"
 #include "game/GameModule.h"
 #include "game/combat/PlayerBase.h"
@@ -178,6 +179,24 @@ EMSCRIPTEN_KEEPALIVE const char* roadhold_battle_state() {
     }
     out = state.dump();
     return out.c_str();
+}
+
+// Plays level `number`, as its file in the content folder stands, with the game's autoplay player
+// of `skill` ("good", "weak") from a fresh store in memory, headless; its result line is printed.
+// The level editor runs it in a worker of its own, never beside a running game.
+EMSCRIPTEN_KEEPALIVE int roadhold_autoplay(int number, const char* skill) {
+    static platform::ContentDatabase* db = [] {
+        game::RegisterAllModules();
+        auto* content = new platform::ContentDatabase(roadhold::kContentFolder);
+        platform::ContentDatabase::SetActive(content);
+        platform::AssetLibrary::SetActive(&content->assets());
+        return content;
+    }();
+    if (!db->LoadProject()) return 1;
+    roadhold::AutoplayOptions a;
+    a.firstLevel = a.lastLevel = number;
+    if (!roadhold::ParseSkill(skill ? skill : "", a.skill)) return 2;
+    return roadhold::RunAutoplay(a, *db);
 }
 }
 #endif

@@ -58,6 +58,7 @@ function(roadhold_web_site target)
     DEPENDS ${target} ${CMAKE_SOURCE_DIR}/web/stamp-site.py ${CMAKE_SOURCE_DIR}/web/index.html
             ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${icons}
             ${CMAKE_SOURCE_DIR}/web/editor.html ${CMAKE_SOURCE_DIR}/web/editor.js
+            ${CMAKE_SOURCE_DIR}/web/autoplay-worker.js
     COMMENT "Stamping the web page with this build's version")
   add_custom_target(${target}_page ALL DEPENDS ${site}/sw.js ${site}/index.html)
 endfunction()

@@ -491,6 +491,10 @@ function drawPanel() {
   result.id = 'result';
   result.textContent = lastResult;
   top.appendChild(result);
+  var auto = document.createElement('pre');
+  auto.id = 'autoplayLines';
+  auto.textContent = autoplayText;
+  top.appendChild(auto);
   if (!level) {
     var p = document.createElement('p');
     p.textContent = 'This file is not a level the editor can show. Mend it in a text editor, or open a level.';
@@ -664,6 +668,7 @@ function showErrors() {
     : 'No errors: ready to play and export';
   s.className = errors.length ? 'bad' : 'good';
   $('playButton').disabled = $('export').disabled = errors.length > 0;
+  $('autoplay').disabled = errors.length > 0 || autoplaying;
 }
 
 // The drawn things an error names (or one of their parts) are outlined.
@@ -752,6 +757,34 @@ function leave() {
   if (r) r.textContent = lastResult;
 }
 
+// The game's autoplay players, in a worker with a module of its own: their result lines.
+var worker = null, autoplaying = false, autoplayText = '';
+function autoplay() {
+  if (errors.length || autoplaying) return;
+  autoplaying = true;
+  $('autoplay').disabled = true;
+  autoplayText = 'Autoplay: the good and weak players are playing level ' + number + '\u2026';
+  var shown = $('autoplayLines');
+  if (shown) shown.textContent = autoplayText;
+  if (!worker) {
+    worker = new Worker('autoplay-worker.js');
+    worker.onmessage = function (e) {
+      var d = e.data;
+      if (d.done) {
+        autoplaying = false;
+        $('autoplay').disabled = errors.length > 0;
+        document.body.dataset.autoplay = autoplayText;
+        return;
+      }
+      var line = d.lines.filter(function (l) { return /^seed \d+ level \d+:/.test(l); }).join(' / ') || d.lines.slice(-2).join(' / ');
+      autoplayText += '\n' + d.skill + ': ' + line;
+      var box = $('autoplayLines');
+      if (box) box.textContent = autoplayText;
+    };
+  }
+  worker.postMessage({ number: number, text: canonical(currentText()) });
+}
+
 // ---- the page -------------------------------------------------------------------------------------
 
 function setTool(t) {
@@ -771,6 +804,7 @@ $('importButton').onclick = function () { $('import').click(); };
 $('import').onchange = function () { if (this.files[0]) importLevel(this.files[0]); this.value = ''; };
 $('export').onclick = exportLevel;
 $('playButton').onclick = play;
+$('autoplay').onclick = autoplay;
 $('leave').onclick = leave;
 var view = $('view');
 view.addEventListener('pointerdown', pointerDown);

@@ -20,7 +20,7 @@ DOWNLOADED = ["roadhold.wasm", "roadhold.data"]
 # What the service worker keeps for an offline start ("./" is the page).
 KEPT = ["./", "roadhold.js", "roadhold.wasm", "roadhold.data", "manifest.webmanifest", "icons/icon-192.png"]
 # The level editor's page and code, beside the game: never part of the game's own start.
-EDITOR = ["editor.html", "editor.js"]
+EDITOR = ["editor.html", "editor.js", "autoplay-worker.js"]
 
 
 def sha256(path):

@@ -155,6 +155,12 @@ await page.waitForFunction(() => document.getElementById('play').hidden, { timeo
 const told = await page.$eval('#result', (e) => e.textContent).catch(() => '');
 check(/won, \d stars? in \d+:\d\d, base health \d+ %/.test(told), `the editor comes back with the result ("${told}")`);
 
+// ---- the game's autoplay players, headless in a worker ------------------------------------------------
+await page.tap('#autoplay');
+const auto = await page.waitForFunction(() => document.body.dataset.autoplay, { timeout: 180000 }).then((h) => h.jsonValue(), () => '');
+check(/good: seed 1 level 2: (won|lost)[^\n]*\nweak: seed 1 level 2: (won|lost)/.test(auto),
+      `Autoplay shows the good and the weak player's result lines (${auto.replace(/\n/g, ' / ')})`);
+
 // ---- export, and the desktop checker takes the file -------------------------------------------------
 const downloads = join(work, 'downloads');
 mkdirSync(downloads);
