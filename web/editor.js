@@ -710,7 +710,7 @@ function play() {
   lastResult = '';
   var start = function () {
     Module.ccall('roadhold_play_level', null, ['number'], [number]);
-    watch();
+    watch(0);
   };
   if (!gameStarted) {
     gameStarted = true;
@@ -731,11 +731,18 @@ function play() {
 function battleState() { return JSON.parse(Module.ccall('roadhold_battle_state', 'string', [], [])); }
 
 // The battle's clock from its first wave to its end, then back to the editor with the result.
-function watch() {
+function watch(tries) {
   clearInterval(battleWatch);
-  var began = null, ended = null;
+  var began = null, ended = null, asked = Date.now();
   battleWatch = setInterval(function () {
     var s = battleState();
+    // A reload asked for while the game was still settling into its menu can end in the menu:
+    // the level is asked for again.
+    if (began === null && !s.running && !s.over && s.level !== undefined && Date.now() - asked > 5000 && tries < 3) {
+      console.warn('roadhold editor: the game stayed in its menu; level ' + number + ' asked for again');
+      Module.ccall('roadhold_play_level', null, ['number'], [number]);
+      return watch(tries + 1);
+    }
     if (began === null && s.running && s.level === number) began = s.time;
     if (began !== null && s.over && ended === null) {
       ended = s.time;

@@ -34,7 +34,7 @@ const browser = await puppeteer.launch({
 const context = await browser.createBrowserContext();
 const page = await context.newPage();
 page.on('pageerror', (e) => console.log('page error: ' + e.message));
-page.on('console', (m) => { if (m.type() === 'error') console.log('console: ' + m.text()); });
+page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') console.log('console: ' + m.text()); });
 await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36' });
 const work = mkdtempSync(join(tmpdir(), 'roadhold-editor-'));
 
@@ -123,6 +123,13 @@ await picture('editor');
 await page.click('#battleView');
 await picture('editor_battle_camera');
 check((await page.$$('#view [data-path^="roads[0].points"]')).length === 3, 'the battle camera view draws the road points');
+// A thing dragged through the battle camera lands on the ground where the finger left it.
+const gun = await centre('#view [data-path="emplacements[0]"]');
+const drop = [gun[0] + 25, gun[1] + 15];
+await fingerDrag(gun, drop);
+const landed = await screenOf(await page.evaluate(() => level.emplacements[0].position));
+check(Math.hypot(landed[0] - drop[0], landed[1] - drop[1]) < 3 && (await page.evaluate(() => level.emplacements[0].position[1])) === 0,
+      `dragged in the battle camera view, the machine gun lands under the finger (${landed.map(Math.round)} against ${drop})`);
 await page.click('#battleView');
 
 // ---- played in the same page, to its end -------------------------------------------------------
