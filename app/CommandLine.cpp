@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "app/Autoplay.h"
@@ -21,7 +23,9 @@
 #include "app/WallClockGuard.h"
 #include "app/WiringCheck.h"
 #include "game/GameModule.h"
+#include "game/flow/LevelWriter.h"
 #include "game/flow/SavedProgress.h"
+#include "platform/content/ContentPath.h"
 #include "platform/math/Random.h"
 #include "platform/runtime/Debug.h"
 #include "platform/runtime/Time.h"
@@ -68,6 +72,32 @@ int CheckContent(const Options& o) {
     for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
     std::fprintf(stderr, "%zu content error(s) in %s\n", errors.size(), o.contentDir.c_str());
     return 1;
+}
+
+// Rewrites each level file in the level writer's layout; a file that cannot be read or is not
+// JSON is named with its problem and left as it is.
+int FormatLevels(const Options& o) {
+    int failed = 0;
+    for (const std::string& file : o.formatLevels) {
+        std::string problem;
+        nlohmann::json parsed;
+        auto text = ReadTextFile(file, &problem);
+        if (text && !ParseJson(*text, parsed, problem)) text.reset();
+        if (!text) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
+            ++failed;
+            continue;
+        }
+        std::string formatted = game::FormatLevelText(*text);
+        if (formatted == *text) continue;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << formatted;
+        if (!out.flush()) {
+            std::fprintf(stderr, "%s: cannot write the file\n", file.c_str());
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
 }
 
 // Whether a recording could be written at `path`, checked before the session it would record:
@@ -275,6 +305,7 @@ int RunCommandLine(int argc, char** argv) {
     if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
     game::RegisterAllModules();
     if (o.checkContent) return CheckContent(o);
+    if (!o.formatLevels.empty()) return FormatLevels(o);
     Application::SetDevelopmentBuild(o.development);
     Debug::SetEcho(true);
     ContentDatabase db(o.contentDir);

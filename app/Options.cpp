@@ -29,6 +29,7 @@ const char* HelpText() {
            "  --seeds N             autoplay plays the levels N times, seeds from --seed on\n"
            "  --level-time S        autoplay gives a level up after S seconds of game time (default 900)\n"
            "  --check-content       load every content file, list every error, exit 1 if any\n"
+           "  --format-level FILE...  rewrite level files in the one layout the level editor writes\n"
            "  --screenshot FILE     render, save a PNG and quit (with --after S)\n"
            "  --sizes WxH,...       with --screenshot: the same moment at each window size, into FILE_WxH.png\n"
            "  --window WxH          the window's size (default 1280x720)\n"
@@ -119,7 +120,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--check-content")
             o.checkContent = true;
-        else if (a == "--dev")
+        else if (a == "--format-level") {
+            // Every argument after it is a file, so that a shell's glob can name them all.
+            while (i + 1 < argc) o.formatLevels.emplace_back(argv[++i]);
+            if (o.formatLevels.empty()) {
+                error = "--format-level needs the level files to rewrite";
+                return std::nullopt;
+            }
+        } else if (a == "--dev")
             o.development = true;
         else if (a == "--profile-passes")
             o.profilePasses = true;

@@ -12,6 +12,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool checkContent = false;
+    std::vector<std::string> formatLevels;  // level files to rewrite in the level writer's layout
     bool development = false;
     bool memoryStore = false;
     bool autoplay = false;

@@ -35,7 +35,7 @@ function(roadhold_web_site target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS,callMain
     -lidbfs.js
     # A "$" on a command line is eaten by the shell, so these names are kept in a file.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
@@ -57,6 +57,8 @@ function(roadhold_web_site target)
     COMMAND python3 ${CMAKE_SOURCE_DIR}/web/stamp-site.py ${site}
     DEPENDS ${target} ${CMAKE_SOURCE_DIR}/web/stamp-site.py ${CMAKE_SOURCE_DIR}/web/index.html
             ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${icons}
+            ${CMAKE_SOURCE_DIR}/web/editor.html ${CMAKE_SOURCE_DIR}/web/editor.js
+            ${CMAKE_SOURCE_DIR}/web/autoplay-worker.js
     COMMENT "Stamping the web page with this build's version")
   add_custom_target(${target}_page ALL DEPENDS ${site}/sw.js ${site}/index.html)
 endfunction()

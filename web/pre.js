@@ -3,6 +3,9 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
+  // The level editor plays its levels with a fresh store of its own, in memory: the player's
+  // progress is never touched.
+  if (Module.roadholdEditor) return;
   addRunDependency('roadhold-store');
   // Storage refused: the page asks the player whether to play on without saving.
   function refused(why) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Puts the page around a built game: writes SITE/index.html, manifest.webmanifest, icons/ and sw.js
+"""Puts the page around a built game: writes SITE/index.html, manifest.webmanifest, icons/, sw.js and
+the level editor (editor.html, editor.js)
 from web/. The page learns the sizes of the files it downloads (for its download bar), and the
 service worker the version and the SHA-256 of every file it keeps for offline play, so that it
 switches to a new version only once all of that version's files are in, each one checked.
@@ -18,6 +19,8 @@ WEB = os.path.dirname(os.path.abspath(__file__))
 DOWNLOADED = ["roadhold.wasm", "roadhold.data"]
 # What the service worker keeps for an offline start ("./" is the page).
 KEPT = ["./", "roadhold.js", "roadhold.wasm", "roadhold.data", "manifest.webmanifest", "icons/icon-192.png"]
+# The level editor's page and code, beside the game: never part of the game's own start.
+EDITOR = ["editor.html", "editor.js", "autoplay-worker.js"]
 
 
 def sha256(path):
@@ -66,6 +69,9 @@ def stamp(site):
                      page.replace("/*@FILES@*/null", json.dumps(sizes(site), sort_keys=True)))
     shutil.copyfile(os.path.join(WEB, "manifest.webmanifest"), os.path.join(site, "manifest.webmanifest"))
     copy_icons(site)
+    for name in EDITOR:
+        with open(os.path.join(WEB, name), encoding="utf-8") as f:
+            write_if_changed(os.path.join(site, name), f.read())
     hashes = {name: sha256(os.path.join(site, "index.html" if name == "./" else name)) for name in KEPT}
     version = hashlib.sha256("".join(hashes[n] for n in KEPT).encode()).hexdigest()[:16]
     with open(os.path.join(WEB, "sw.js"), encoding="utf-8") as f:

@@ -32,7 +32,7 @@ constexpr float kTwoStarHealth = 0.5f;
 // The hints of the two equipping tutorials come after those of the battle tutorial.
 constexpr int kFirstEquipHint = 6;
 // The word a restart leaves the reloaded game scene.
-constexpr const char* kRestartNote = "restart";
+constexpr const char* kRestartNote = GameManager::kPlayAtOnceNote;
 
 // Replaces, never appends: the level is prepared again each time Play is pressed.
 void TakeChildren(const GameManager::Points& parents, int level, GameManager::Points& out) {

@@ -29,6 +29,8 @@ public:
     using Labels = std::vector<platform::Ref<platform::Text>>;
 
     static constexpr int kMaxLevel = game::kMaxLevel;
+    // The note a reload of the game scene carries to play the stored level at once.
+    static constexpr const char* kPlayAtOnceNote = "restart";
     static constexpr int kGunPrice = 50;
     static constexpr int kRocketPrice = 80;
     static constexpr float kWinDelay = 0.8f;

@@ -12,9 +12,11 @@
 
 #include "game/combat/HealthControllerEnemy.h"
 #include "game/flow/GameManager.h"
+#include "platform/content/ContentPath.h"
 #include "platform/content/Reflection.h"
 #include "platform/scene/ContentDatabase.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneSection.h"
 
 namespace game {
@@ -840,5 +842,40 @@ void ExpandLevels(SceneSection& section) {
 }  // namespace
 
 void RegisterLevelFiles() { SceneSection::Register("levels", ExpandLevels); }
+
+ContentErrors CheckLevelText(ContentDatabase& db, const std::string& text, int number) {
+    const size_t before = db.errors().size();
+    auto scene = db.ReadJson(kLevelsScene);
+    std::optional<Shared> shared;
+    if (scene && scene->is_object() && scene->contains("levels")) {
+        json objects = json::array();
+        SceneSection section(db, kLevelsScene, "levels", (*scene)["levels"], objects);
+        shared = ReadShared(section);
+    } else if (scene) {
+        db.AddError({kLevelsScene, "levels", "the game scene has no levels section"});
+    }
+    if (shared) {
+        const std::string file = shared->folder + "/" + std::to_string(number) + ".json";
+        json data;
+        std::string problem;
+        if (number < 1 || number > GameManager::kMaxLevel) {
+            db.AddError({file, "", "levels are 1 to " + std::to_string(GameManager::kMaxLevel)});
+        } else if (!ParseJson(text, data, problem)) {
+            db.AddError({file, "", problem});
+        } else {
+            Reader reader(db, file);
+            Level level = ReadLevel(reader, db, data, *shared, number);
+            Scene scratch("level check", true);
+            db.BuildLooseObject(reader.errors() == 0 ? LevelNode(level, *shared) : CheckedNodesOnly(level), file,
+                                scratch);
+        }
+    }
+    ContentErrors found(db.errors().begin() + static_cast<std::ptrdiff_t>(before), db.errors().end());
+    // The database keeps what it found before this check only: a later check starts afresh.
+    ContentErrors kept(db.errors().begin(), db.errors().begin() + static_cast<std::ptrdiff_t>(before));
+    db.ClearErrors();
+    for (ContentError& e : kept) db.AddError(std::move(e));
+    return found;
+}
 
 }  // namespace game

@@ -635,6 +635,12 @@ bool ContentDatabase::BuildScene(const std::string& relativePath, Scene& scene) 
     return b.Finish();
 }
 
+bool ContentDatabase::BuildLooseObject(const json& node, const std::string& file, Scene& scene) {
+    NodeLoader loader(*this, file, scene, false);
+    loader.BuildNode(node, nullptr, "");
+    return loader.errorCount() == 0;
+}
+
 void ContentDatabase::CheckAll() {
     namespace fs = std::filesystem;
     LoadProject();

@@ -50,6 +50,10 @@ public:
 
     // Loads everything under the content folder without running it, for the content checker.
     void CheckAll();
+    // Builds one top-level object written in `file` into `scene` (a template store, which never
+    // wakes) and reports its errors as a scene's build would, but leaves its references unresolved:
+    // they name objects of a scene that is not built. For checking one level on its own.
+    bool BuildLooseObject(const nlohmann::json& node, const std::string& file, Scene& scene);
 
     const ContentErrors& errors() const { return errors_; }
     void ClearErrors() { errors_.clear(); }
