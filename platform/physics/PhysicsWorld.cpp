@@ -358,8 +358,10 @@ bool PhysicsWorld::SyncCollider(int slot, bool readPose) {
     if (readPose) ReadPose(t, pose);
     float params[7] = {c->center.x, c->center.y, c->center.z};
     c->ShapeParameters(params + 3);
+    // Without a fresh read the pose is the one kept: the per-step sweep of every collider only has to
+    // compare the shape's parameters.
     bool poseChanged =
-        !SamePose(pose.position, pose.rotation, pose.scale, p.pose.position, p.pose.rotation, p.pose.scale);
+        readPose && !SamePose(pose.position, pose.rotation, pose.scale, p.pose.position, p.pose.rotation, p.pose.scale);
     bool paramsChanged = !std::equal(params, params + 7, p.params);
     if (!poseChanged && !paramsChanged) return false;
     bool meshChanged = p.shape.kind == ShapeKind::Mesh && !std::equal(params + 3, params + 7, p.params + 3);
