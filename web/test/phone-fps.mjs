@@ -1,7 +1,8 @@
 // The web build's frame rate in a level-1 battle on a phone held sideways (844 x 390 points at a
-// pixel ratio of 2: a 1688 x 780 canvas), in Debian's headless Chromium with software WebGL2
-// (SwiftShader). Deploys two units through the tutorial and sends the wave, then counts the
-// page's animation frames for a few seconds and prints the frame times' median and 95th percentile.
+// pixel ratio of 2; the page caps the ratio the game sees at 1 below ?quality=high), in Debian's
+// headless Chromium with software WebGL2 (SwiftShader). Deploys two units through the tutorial
+// and sends the wave, then counts the page's animation frames for a few seconds and prints the
+// frame times' median and 95th percentile.
 //   node phone-fps.mjs URL [--quality low|high] [--seconds S] [--dpr R]   (R: the pixel ratio, default 2)
 // (bench/phone-fps serves the build and runs this on four cores.)
 import puppeteer from 'puppeteer-core';
