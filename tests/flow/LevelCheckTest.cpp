@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"RoadOfOnePoint",
              "[[-18, 0, 64], [-18.24, 0, 52], [-16.56, 0, 40], [-12.96, 0, 28], [-7.44, 0, 16], [0, 0, 4]]",
              "[[-18, 0, 64]]", "levels/2.json: roads[0].points: a road needs at least two points"},
-        Slip{"WaveOnARoadTheLevelLacks", R"("count": 4, "road": 2)", R"("count": 4, "road": 4)",
+        Slip{"WaveOnARoadTheLevelLacks", R"("count": 8, "road": 2)", R"("count": 8, "road": 4)",
              "levels/2.json: waves[1].road: is 4, but the level has 3 roads"},
         // Errors the loader finds in the objects the level places, named in the level's file.
         Slip{"UnknownScenery", R"("Tree1", "prefab": "scenery/tree")", R"("Tree1", "prefab": "scenery/tre")",
