@@ -419,13 +419,21 @@ function newRoad() {
 
 // ---- the side panel: the level's numbers, its roads and its waves ----------------------------------
 
-function field(parent, label, path, get, set, optional) {
+// A row of the side panel for the value at `path` (errors on that path show beside it), with
+// its label; the label holds the row's inputs.
+function labelledRow(parent, label, path) {
   var row = document.createElement('div');
   row.className = 'row';
   row.dataset.path = path;
   var l = document.createElement('label');
   l.textContent = label;
   row.appendChild(l);
+  parent.appendChild(row);
+  return { row: row, label: l };
+}
+
+function field(parent, label, path, get, set, optional) {
+  var r = labelledRow(parent, label, path);
   var input = document.createElement('input');
   input.type = 'number';
   input.step = 'any';
@@ -433,9 +441,8 @@ function field(parent, label, path, get, set, optional) {
   input.value = v === undefined ? '' : v;
   if (optional) input.placeholder = 'default';
   input.addEventListener('input', function () { set(numberOf(input.value, optional)); changed(false); });
-  l.appendChild(input);
-  parent.appendChild(row);
-  return row;
+  r.label.appendChild(input);
+  return r.row;
 }
 
 // What the author typed: a number, nothing (an optional key left out), or the text as it is for
@@ -449,12 +456,7 @@ function numberOf(text, optional) {
 function setKey(object, key, value) { if (value === undefined) delete object[key]; else object[key] = value; }
 
 function vectorFields(parent, label, path, vector) {
-  var row = document.createElement('div');
-  row.className = 'row';
-  row.dataset.path = path;
-  var l = document.createElement('label');
-  l.textContent = label;
-  row.appendChild(l);
+  var r = labelledRow(parent, label, path);
   ['x', 'y', 'z'].forEach(function (axis, i) {
     var input = document.createElement('input');
     input.type = 'number';
@@ -462,9 +464,8 @@ function vectorFields(parent, label, path, vector) {
     input.title = axis;
     input.value = vector[i];
     input.addEventListener('input', function () { vector[i] = numberOf(input.value, false); changed(false); });
-    row.appendChild(input);
+    r.row.appendChild(input);
   });
-  parent.appendChild(row);
 }
 
 function heading(parent, text, path) {
@@ -502,19 +503,13 @@ function drawPanel() {
     return;
   }
   heading(panel, 'Level');
-  var row = document.createElement('div');
-  row.className = 'row';
-  row.dataset.path = 'palette';
-  var l = document.createElement('label');
-  l.textContent = 'Palette ';
+  var palRow = labelledRow(panel, 'Palette ', 'palette');
   var pal = document.createElement('select');
   shared.palettes.forEach(function (name) { var o = document.createElement('option'); o.value = o.textContent = name; pal.appendChild(o); });
   if (shared.palettes.indexOf(level.palette) < 0) { var o = document.createElement('option'); o.value = o.textContent = String(level.palette); pal.appendChild(o); }
   pal.value = level.palette;
   pal.addEventListener('change', function () { level.palette = pal.value; changed(false); });
-  l.appendChild(pal);
-  row.appendChild(l);
-  panel.appendChild(row);
+  palRow.label.appendChild(pal);
   [['Coins at the start', 'firstCoins'], ['Reward', 'moneyReward'], ['Unit cards', 'unlockedCards'],
     ['Powerup cards', 'unlockedPowerupCards']].forEach(function (f) {
     field(panel, f[0], f[1], function () { return level[f[1]]; }, function (v) { setKey(level, f[1], v); }, false);

@@ -5,6 +5,7 @@
 // broken import named in the checker's words.
 //   node test-editor.mjs URL ROADHOLD_BINARY [--pictures DIR]
 import puppeteer from 'puppeteer-core';
+import { check, finish, gameScreenHeight } from './checks.mjs';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync, existsSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
@@ -15,15 +16,8 @@ const binary = process.argv[3];
 const pictures = process.argv.includes('--pictures') ? process.argv[process.argv.indexOf('--pictures') + 1] : null;
 const content = new URL('../../content/', import.meta.url).pathname;
 const phone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
-// The game's screen is 1080 logical pixels high, origin bottom left; its width follows the page.
-const scale = phone.height / 1080;
+const scale = phone.height / gameScreenHeight;
 
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-  return ok;
-}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const browser = await puppeteer.launch({
@@ -199,5 +193,4 @@ await picture('editor_import');
 
 await browser.close();
 rmSync(work, { recursive: true, force: true });
-console.log(failures ? `editor test: ${failures} failed` : 'editor test: all passed');
-process.exit(failures ? 1 : 0);
+finish('editor test');

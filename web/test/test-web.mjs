@@ -3,6 +3,7 @@
 // reload and an offline reload, and a second tab is kept from writing the same store.
 //   node test-web.mjs URL [--pictures DIR]
 import puppeteer from 'puppeteer-core';
+import { check, finish, gameScreenHeight } from './checks.mjs';
 import { PNG } from 'pngjs';
 import { writeFileSync, readFileSync, appendFileSync, cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { execFileSync, spawn } from 'node:child_process';
@@ -14,15 +15,8 @@ import { join } from 'node:path';
 const url = process.argv[2];
 const pictures = process.argv.includes('--pictures') ? process.argv[process.argv.indexOf('--pictures') + 1] : null;
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
-// The game's screen is 1080 logical pixels high, origin bottom left; its width follows the page.
-const scale = phone.height / 1080;
+const scale = phone.height / gameScreenHeight;
 
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-  return ok;
-}
 
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium',
@@ -340,5 +334,4 @@ for (const stop of stops) {
   check(touch.width === 180 && touch.height === 180, `the apple-touch-icon is 180 x 180 (${touch.width} x ${touch.height})`);
 }
 await browser.close();
-console.log(failures ? `web test: ${failures} failed` : 'web test: all passed');
-process.exit(failures ? 1 : 0);
+finish('web test');
